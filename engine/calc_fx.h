@@ -1,0 +1,64 @@
+// The evaluator: prepares the five formula lines once per run and evaluates any of them at x.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/formula_tables.h"
+#include "engine/script/expression.h"
+
+namespace linoveta {
+
+inline constexpr int kEvalLines = 5;  // EvalFormula(0..4)
+
+// One evaluation before it becomes text. `value` is exactly the number that the value's text
+// (NumberText) reads back as; a result whose text would not read back as a double (next to the
+// largest double) is an error.
+struct YValue {
+  enum class Kind : std::uint8_t { Value, Empty, Error };
+  Kind kind = Kind::Empty;
+  double value = 0;
+};
+
+// The finished expression of one script form: the implicit products and function names that
+// the preparation supplies ("2x(x+1)" -> "2*x*(x+1)", "2*S(x)" -> "2*sin(x)").
+std::string FinishScriptForm(std::string_view scriptForm);
+
+// The evaluator window's operations. x is bound as the value of its text: x rounded to 15
+// significant digits, the same as substituting the text of x in parentheses with "." as the
+// decimal point. Not thread-safe (one GUI thread calls it).
+class frmCalcFX {
+ public:
+  // Rebuilds EvalFormula(0..4) from the script forms of lines 0..4 and compiles each once.
+  void PreCalcFX(const FormulaTables& tables);
+  // The same from five script forms given directly.
+  void PreCalcFX(const std::array<std::string, kEvalLines>& scriptForms);
+
+  // The value of line whichEqu at ValueOfX as text: "0" when there is no formula, "NA" on
+  // any error (also for a line outside 0..4).
+  std::string CalculateY(double ValueOfX, int whichEqu) const;
+  // The same, but the empty text for a line without a formula.
+  std::string CalculateYEval(double ValueOfX, int whichEqu) const;
+  // The same, but "0" for no formula and for any error.
+  std::string CalculateYArea(double ValueOfX, int whichEqu) const;
+
+  // The evaluation behind the three texts.
+  YValue Evaluate(double ValueOfX, int whichEqu) const;
+  // CalculateY as a number: exactly the value its text reads as ("0" for no formula); nullopt
+  // where the text is "NA".
+  std::optional<double> CalculateYValue(double ValueOfX, int whichEqu) const;
+  // CalculateYArea as a number: 0 for no formula and on any error.
+  double CalculateYAreaValue(double ValueOfX, int whichEqu) const;
+
+  // The finished expression of line i (empty for a line without a formula or outside 0..4).
+  const std::string& EvalFormula(int i) const;
+
+ private:
+  std::array<std::string, kEvalLines> evalFormula_;
+  std::array<script::Expression, kEvalLines> compiled_;
+};
+
+}  // namespace linoveta
