@@ -1,0 +1,50 @@
+#pragma once
+// Paper(i): a formula box. It has no caret and no text of its own; the main window typesets the
+// line's display form into its persistent picture after every key. Keys and focus changes are
+// handed on as the old events: KeyDown with the window key code, KeyPress with the character.
+
+#include "typeset/image_surface.h"
+
+#include <QWidget>
+
+namespace linoveta {
+
+class FormulaBox : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FormulaBox(int index, QWidget *parent = nullptr);
+
+    int index() const { return m_index; }
+    ImageSurface &surface() { return m_surface; }
+    const ImageSurface &surface() const { return m_surface; }
+
+    // Changing the background erases the picture, as it did on the old picture box.
+    void setBackColor(RgbValue colour);
+    RgbValue backColor() const { return m_surface.backColor(); }
+
+    // Shift state bits of the old events: 1 Shift, 2 Ctrl, 4 Alt.
+    static int shiftState(Qt::KeyboardModifiers modifiers);
+    // The old window key code of a Qt key (33..40 for the navigation keys), or 0.
+    static int windowKeyCode(int qtKey);
+
+signals:
+    void gotFocus(int index);
+    void lostFocus(int index);
+    void keyDown(int index, int keyCode, int shift);
+    void keyPress(int index, int keyAscii);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    int m_index;
+    ImageSurface m_surface;
+};
+
+} // namespace linoveta
