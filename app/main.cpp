@@ -3,7 +3,7 @@
 #include "workspace/dialogs/dialog_parts.h"
 #include "workspace/frm_graph_main.h"
 #include "workspace/platform/qt_platform.h"
-#include "workspace/program.h"
+#include "graph/program.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -2,7 +2,7 @@
 // the evaluator, against a plain loop of the same function and step.
 #include "bench/summary.h"
 #include "engine/calc_fx.h"
-#include "workspace/area_sum.h"
+#include "graph/area_sum.h"
 
 #include <benchmark/benchmark.h>
 

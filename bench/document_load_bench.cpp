@@ -6,8 +6,8 @@
 #include "typeset/fonts.h"
 #include "workspace/frm_graph_main.h"
 #include "workspace/platform/scripted_platform.h"
-#include "workspace/program.h"
-#include "workspace/regression_object.h"
+#include "graph/program.h"
+#include "graph/regression_object.h"
 
 #include <QApplication>
 #include <QFile>

@@ -9,14 +9,14 @@
 #include "engine/key_handler.h"
 #include "typeset/fonts.h"
 #include "typeset/recording_surface.h"
-#include "workspace/area_sum.h"
+#include "graph/area_sum.h"
 #include "workspace/frm_graph_main.h"
 #include "workspace/graph_commands.h"
 #include "workspace/platform/qt_platform.h"
 #include "workspace/platform/scripted_platform.h"
-#include "workspace/plot_view.h"
-#include "workspace/plotter.h"
-#include "workspace/program.h"
+#include "graph/plot_view.h"
+#include "graph/plotter.h"
+#include "graph/program.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "workspace/formula_box.h"
 
-#include "typeset/surface_view.h"
+#include "workspace/surface_view.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -8,9 +8,9 @@
 #include "typeset/image_surface.h"
 #include "workspace/formula_box.h"
 #include "workspace/graph_commands.h"
-#include "workspace/graph_document.h"
+#include "workspace/document_files.h"
 #include "workspace/platform/platform.h"
-#include "workspace/point_series.h"
+#include "graph/point_series.h"
 #include "workspace/surface_widget.h"
 
 #include <QMainWindow>

@@ -9,17 +9,17 @@
 #include "engine/key_handler.h"
 #include "engine/number_text.h"
 #include "typeset/formula_typesetter.h"
-#include "typeset/surface_view.h"
+#include "workspace/surface_view.h"
 #include "workspace/dialogs/dialog_parts.h"
 #include "workspace/dialogs/frm_logo.h"
 #include "workspace/dialogs/frm_print_setup.h"
 #include "workspace/graph_commands.h"
 #include "workspace/menu_mark_style.h"
 #include "workspace/point_panel.h"
-#include "workspace/point_series.h"
+#include "graph/point_series.h"
 #include "workspace/printing.h"
-#include "workspace/program.h"
-#include "workspace/regression_object.h"
+#include "graph/program.h"
+#include "graph/regression_object.h"
 
 #include <QCheckBox>
 #include <QMenu>

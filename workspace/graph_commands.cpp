@@ -1,10 +1,10 @@
 #include "workspace/graph_commands.h"
 
 #include "engine/rounding.h"
-#include "workspace/flood_fill.h"
+#include "graph/flood_fill.h"
 #include "typeset/image_surface.h"
-#include "workspace/program.h"
-#include "workspace/regression_object.h"
+#include "graph/program.h"
+#include "graph/regression_object.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -2,8 +2,8 @@
 
 #include "engine/calc_fx.h"
 #include "typeset/image_surface.h"
-#include "workspace/plot_view.h"
-#include "workspace/plotter.h"
+#include "graph/plot_view.h"
+#include "graph/plotter.h"
 
 #include <QString>
 

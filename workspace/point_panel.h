@@ -5,7 +5,7 @@
 // the hooks below, so it can be driven without the window.
 
 #include "workspace/dialogs/frm_explain.h"
-#include "workspace/point_series.h"
+#include "graph/point_series.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "workspace/surface_widget.h"
 
-#include "typeset/surface_view.h"
+#include "workspace/surface_view.h"
 
 #include <QPainter>
 

@@ -5,11 +5,11 @@
 #include "engine/key_handler.h"
 #include "typeset/fonts.h"
 #include "workspace/frm_graph_main.h"
-#include "workspace/graph_document.h"
+#include "graph/graph_document.h"
 #include "workspace/platform/scripted_platform.h"
-#include "workspace/point_series.h"
-#include "workspace/program.h"
-#include "workspace/regression_object.h"
+#include "graph/point_series.h"
+#include "graph/program.h"
+#include "graph/regression_object.h"
 
 #include <QAction>
 #include <QApplication>

@@ -25,7 +25,7 @@
 #include "engine/shown_text.h"
 #include "typeset/formula_typesetter.h"
 #include "typeset/recording_surface.h"
-#include "workspace/graph_document.h"
+#include "graph/graph_document.h"
 
 namespace {
 

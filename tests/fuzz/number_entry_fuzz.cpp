@@ -17,11 +17,11 @@
 #include <QStringList>
 
 #include "engine/number_text.h"
-#include "workspace/area_sum.h"
+#include "graph/area_sum.h"
 #include "workspace/dialogs/dialog_parts.h"
-#include "workspace/locale_numbers.h"
-#include "workspace/point_series.h"
-#include "workspace/regression_object.h"
+#include "graph/locale_numbers.h"
+#include "graph/point_series.h"
+#include "graph/regression_object.h"
 
 namespace {
 

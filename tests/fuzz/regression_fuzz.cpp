@@ -18,7 +18,7 @@
 #include "engine/shown_text.h"
 #include "typeset/formula_typesetter.h"
 #include "typeset/recording_surface.h"
-#include "workspace/regression_object.h"
+#include "graph/regression_object.h"
 
 namespace {
 

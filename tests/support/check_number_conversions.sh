@@ -2,11 +2,11 @@
 # Fails when a program source turns numbers into text or text into numbers with the C library or
 # the standard streams. Those follow the process's locale, which QApplication takes from the
 # environment, so a "," appears where "." is meant and back. The program's conversions live in
-# engine/number_text.h ("." always) and workspace/locale_numbers.h (the user's locale).
+# engine/number_text.h ("." always) and graph/locale_numbers.h (the user's locale).
 set -u
 root=${1:?usage: check_number_conversions.sh SOURCE_DIR}
 
-for dir in engine typeset workspace app; do
+for dir in engine typeset graph workspace app; do
     if [ ! -d "$root/$dir" ]; then
         echo "missing source folder $root/$dir"
         exit 2
@@ -26,15 +26,15 @@ streams="$streams"'|#[[:space:]]*include[[:space:]]*<(sstream|iostream|istream|o
 qt='\.(toDouble|toFloat)[[:space:]]*\('
 
 hits=$(cd "$root" && grep -rnE --include='*.cpp' --include='*.h' "$calls|$streams" \
-           engine typeset workspace app)
+           engine typeset graph workspace app)
 qthits=$(cd "$root" && grep -rnE --include='*.cpp' --include='*.h' "$qt" \
-             engine typeset workspace app | grep -v '^workspace/locale_numbers\.cpp:')
+             engine typeset graph workspace app | grep -v '^graph/locale_numbers\.cpp:')
 
 if [ -n "$hits$qthits" ]; then
     echo "Number conversions outside the program's own (engine/number_text.h,"
-    echo "workspace/locale_numbers.h):"
+    echo "graph/locale_numbers.h):"
     [ -n "$hits" ] && echo "$hits"
     [ -n "$qthits" ] && echo "$qthits"
     exit 1
 fi
-echo "No C-library or stream number conversions in engine/ typeset/ workspace/ app/."
+echo "No C-library or stream number conversions in engine/ typeset/ graph/ workspace/ app/."

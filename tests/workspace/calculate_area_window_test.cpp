@@ -4,7 +4,7 @@
 #include "typeset/recording_surface.h"
 #include "workspace/dialogs/frm_fill_range.h"
 #include "workspace/dialogs/frm_print_setup.h"
-#include "workspace/graph_document.h"
+#include "graph/graph_document.h"
 #include "workspace/printing.h"
 
 #include <QLineEdit>

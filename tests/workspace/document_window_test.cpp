@@ -3,9 +3,9 @@
 
 #include "typeset/recording_surface.h"
 #include "workspace/dialogs/frm_print_setup.h"
-#include "workspace/graph_document.h"
+#include "graph/graph_document.h"
 #include "workspace/printing.h"
-#include "workspace/regression_object.h"
+#include "graph/regression_object.h"
 
 #include "engine/formula_engine.h"
 #include "engine/key_handler.h"

@@ -11,7 +11,7 @@
 #include "workspace/dialogs/frm_fill_range.h"
 #include "workspace/dialogs/frm_line_width.h"
 #include "workspace/dialogs/frm_print_setup.h"
-#include "workspace/locale_numbers.h"
+#include "graph/locale_numbers.h"
 
 #include <QPalette>
 #include <QScrollBar>

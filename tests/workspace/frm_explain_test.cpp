@@ -3,7 +3,7 @@
 #include "typeset/fonts.h"
 #include "typeset/formula_typesetter.h"
 #include "typeset/recording_surface.h"
-#include "workspace/regression_object.h"
+#include "graph/regression_object.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "typeset/fonts.h"
 #include "workspace/frm_graph_main.h"
 #include "workspace/platform/scripted_platform.h"
-#include "workspace/program.h"
+#include "graph/program.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

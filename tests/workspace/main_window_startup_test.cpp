@@ -1,6 +1,6 @@
 #include "main_window_fixture.h"
 
-#include "workspace/regression_object.h"
+#include "graph/regression_object.h"
 
 #include <QCheckBox>
 #include <QComboBox>

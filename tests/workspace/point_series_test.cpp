@@ -1,4 +1,4 @@
-#include "workspace/point_series.h"
+#include "graph/point_series.h"
 
 #include "main_window_fixture.h"
 #include "typeset/formula_typesetter.h"

@@ -1,6 +1,6 @@
 // Starts the built program itself on a command line that names no document file: a named pipe
 // or an endless device must not keep the main window from showing.
-#include "workspace/graph_document.h"
+#include "graph/graph_document.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

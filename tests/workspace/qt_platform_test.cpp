@@ -1,6 +1,6 @@
 #include "modal_steps.h"
 
-#include "workspace/graph_document.h"
+#include "graph/graph_document.h"
 #include "workspace/platform/qt_platform.h"
 
 #include <QAbstractItemView>

@@ -1,4 +1,4 @@
-#include "typeset/surface_view.h"
+#include "workspace/surface_view.h"
 #include "workspace/dialogs/dialog_parts.h"
 #include "workspace/formula_box.h"
 #include "workspace/frm_graph_main.h"

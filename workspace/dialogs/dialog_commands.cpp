@@ -9,7 +9,7 @@
 #include "workspace/dialogs/frm_print_setup.h"
 #include "workspace/frm_graph_main.h"
 #include "workspace/graph_commands.h"
-#include "workspace/program.h"
+#include "graph/program.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #include "workspace/dialogs/dialog_parts.h"
 
 #include "engine/number_text.h"
-#include "typeset/surface_view.h"
-#include "workspace/area_sum.h"
-#include "workspace/locale_numbers.h"
+#include "workspace/surface_view.h"
+#include "graph/area_sum.h"
+#include "graph/locale_numbers.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -2,7 +2,7 @@
 
 #include "workspace/dialogs/push_button.h"
 #include "workspace/fixed_layout_look.h"
-#include "workspace/locale_numbers.h"
+#include "graph/locale_numbers.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "workspace/dialogs/frm_explain.h"
 
 #include "typeset/formula_typesetter.h"
-#include "typeset/surface_view.h"
+#include "workspace/surface_view.h"
 #include "workspace/dialogs/dialog_parts.h"
 
 #include <QEvent>

@@ -1,12 +1,12 @@
 #include "workspace/dialogs/frm_fill_range.h"
 
 #include "engine/number_text.h"
-#include "workspace/area_sum.h"
+#include "graph/area_sum.h"
 #include "workspace/dialogs/push_button.h"
 #include "workspace/fixed_layout_look.h"
-#include "workspace/graph_document.h"
-#include "workspace/locale_numbers.h"
-#include "workspace/plotter.h"
+#include "graph/graph_document.h"
+#include "graph/locale_numbers.h"
+#include "graph/plotter.h"
 
 #include <QApplication>
 #include <QGroupBox>

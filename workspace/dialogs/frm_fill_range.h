@@ -3,7 +3,7 @@
 // shading request for the plotter, zooms about the origin, print and bitmap.
 
 #include "workspace/dialogs/dialog_parts.h"
-#include "workspace/graph_window.h"
+#include "graph/graph_window.h"
 #include "workspace/platform/platform.h"
 
 #include <QDialog>
