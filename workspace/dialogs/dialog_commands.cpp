@@ -114,7 +114,8 @@ void ShowLineWidth(frmGraphMain &window)
 
 void ShowAbout(frmGraphMain &window)
 {
-    frmAbout dialog(DesktopSystemInfoServices(), *window.services().messages, &window);
+    DesktopSystemTools tools;
+    frmAbout dialog(tools, *window.services().messages, &window);
     dialog.exec();
 }
 
