@@ -8,6 +8,7 @@
 #include "typeset/image_surface.h"
 #include "workspace/formula_box.h"
 #include "workspace/graph_commands.h"
+#include "workspace/dialogs/frm_print_setup.h"
 #include "workspace/document_files.h"
 #include "workspace/platform/platform.h"
 #include "graph/point_series.h"
@@ -107,7 +108,8 @@ struct ToolbarButton {
 };
 
 
-class frmGraphMain : public QMainWindow, public EngineObserver, private GraphCommandsHost
+class frmGraphMain : public QMainWindow, public EngineObserver, private GraphCommandsHost,
+                     private PrintSetupHost
 {
     Q_OBJECT
 public:
@@ -313,6 +315,10 @@ private:
     void showGraphWindowMenu() override;
     void addClickedPoint(float x, float y) override;
     void showCoordinateReadout(const QString &text) override;
+
+    // PrintSetupHost: what Print Options calls here.
+    bool printTheGraph() override;
+    void printSetup(QWidget *over) override;
 
     void buildLayout();
     void buildMenus();
