@@ -369,11 +369,22 @@ int SegmentsOfRedraw(Window& w)
     std::array<bool, kBreakEntries> breakFlag{};
     int breakCount = 0;
     Plotter plotter(window, surface, evaluator, {breakX, breakFlag, breakCount});
-    PlotView view(window, surface);
     PlotControls controls;
     controls.lineColours = {0x0000FF, 0x008000, 0xFF0000, 0x008080, 0x800080};
     controls.lastFunction = w.tables().LastFunction;
-    view.formPaint = [&] { plotter.formPaint(controls, {}); };
+    // The view's redraw with the plotter alone behind it.
+    struct PlotterOnly : PlotViewHost {
+        Plotter& plotter;
+        const PlotControls& controls;
+        PlotterOnly(Plotter& p, const PlotControls& c) : plotter(p), controls(c) {}
+        void formPaint() override { plotter.formPaint(controls, {}); }
+        bool pointSeriesMode() const override { return false; }
+        void drawPointSeries() override {}
+        void refresh() override {}
+        void message(const std::string&) override {}
+        void scaleChanged() override {}
+    } host(plotter, controls);
+    PlotView view(window, surface, host);
     view.ModeRedraw();
     int lines = 0;
     for (const RecordedCall& call : surface.calls())

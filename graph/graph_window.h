@@ -3,7 +3,6 @@
 #include <QLocale>
 #include <QString>
 
-#include <functional>
 #include <string>
 
 namespace linoveta {
@@ -73,18 +72,20 @@ QString CoordinateReadout(float x, float y, int decimals, const QLocale& locale 
 inline constexpr const char* kAutoFitFailedMessage =
     "The function could not be graphed within the maximum limits.";
 
-// What auto-fit needs from the window around it.
-struct AutoFitActions {
-    std::function<void()> redrawGraph;   // RedrawGraph: first-plot colours, scale, plot
-    std::function<void()> refresh;       // shows the picture at once
-    std::function<void()> zoomOut;       // ZoomOut with its mode redraw
-    std::function<void()> reset;         // the Reset command (window -20..20, redraw)
-    std::function<void(const std::string&)> message;
+// What auto-fit needs from the view around it.
+class AutoFitHost {
+public:
+    virtual ~AutoFitHost() = default;
+    virtual void redrawGraph() = 0;   // RedrawGraph: first-plot colours, scale, plot
+    virtual void refresh() = 0;       // shows the picture at once
+    virtual void zoomOut() = 0;       // ZoomOut with its mode redraw
+    virtual void reset() = 0;         // the Reset command (window -20..20, redraw)
+    virtual void message(const std::string& text) = 0;
 };
 
 enum class AutoFitResult { NotRun, Fitted, Failed };
 
 // Widens the window by doubling until some curve segment is drawn, at most 14 attempts.
-AutoFitResult AutoFitGraph(GraphWindow& window, bool anyLineHasScript, const AutoFitActions& actions);
+AutoFitResult AutoFitGraph(GraphWindow& window, bool anyLineHasScript, AutoFitHost& view);
 
 } // namespace linoveta

@@ -182,7 +182,7 @@ frmGraphMain::frmGraphMain(Program &program, platform::Platform platform, QWidge
     buildLayout();
     buildMenus();
     buildToolbar();
-    InstallFillRange(*this);
+    m_calculateArea = std::make_unique<CalculateAreaCommand>(static_cast<DialogCommandsHost &>(*this));
     m_documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 

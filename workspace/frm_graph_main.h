@@ -8,6 +8,8 @@
 #include "typeset/image_surface.h"
 #include "workspace/formula_box.h"
 #include "workspace/graph_commands.h"
+#include "workspace/dialogs/dialog_commands.h"
+#include "workspace/dialogs/frm_print_setup.h"
 #include "workspace/document_files.h"
 #include "workspace/platform/platform.h"
 #include "graph/point_series.h"
@@ -107,7 +109,8 @@ struct ToolbarButton {
 };
 
 
-class frmGraphMain : public QMainWindow, public EngineObserver, private GraphCommandsHost
+class frmGraphMain : public QMainWindow, public EngineObserver, private GraphCommandsHost,
+                     private PrintSetupHost, private DialogCommandsHost
 {
     Q_OBJECT
 public:
@@ -192,9 +195,8 @@ public:
     int BreakCount = 0;
     int BlinkerTop = 1700;                            // in twips, moves 840 per row
 
-    // The Calculate Area window, shown modally; returns FillRangeChoice (1 Shade Area, 2 a zoom
-    // button, anything else closed). Set by the Calculate Area window when the window is built.
-    std::function<int()> showFillRange;
+    // The Calculate Area window the Calculate Area loop asks (tests put in their own).
+    void setCalculateArea(std::unique_ptr<CalculateAreaPrompt> prompt);
 
     // The graph window's commands and the plotter, made on first use.
     GraphCommands &graphCommands();
@@ -314,6 +316,25 @@ private:
     void addClickedPoint(float x, float y) override;
     void showCoordinateReadout(const QString &text) override;
 
+    // PrintSetupHost: what Print Options calls here.
+    bool printTheGraph() override;
+    void printSetup(QWidget *over) override;
+
+    // DialogCommandsHost: what the dialogs' commands read and call here.
+    QWidget &dialogParent() override { return *this; }
+    Program &dialogProgram() override { return m_program; }
+    QString lineDisplayText(int line) const override;
+    RgbValue lineColour(int line) const override;
+    Surface &plotPicture() override;
+    QSlider &lineWidthSlider() override { return *Slider1; }
+    platform::Platform &dialogServices() override { return m_platform; }
+    frmCalcFX &lineEvaluator() override;
+    void printGraphOver(QWidget *over) override { showPrintOptionsModal(over); }
+    void saveBitmapOver(QWidget *over, const QString &defaultName) override
+    {
+        saveGraphBitmap(over, defaultName);
+    }
+
     void buildLayout();
     void buildMenus();
     void buildToolbar();
@@ -341,6 +362,7 @@ private:
     bool printGraphPage();
     void applyDocument(const GraphDocument &document);
     std::unique_ptr<GraphCommands> m_graphCommands;
+    std::unique_ptr<CalculateAreaPrompt> m_calculateArea;
 };
 
 // What the web commands say when no browser could be started for `address`.

@@ -190,10 +190,8 @@ frmPrintSetup *frmGraphMain::openPrintOptions(QWidget *parent)
 {
     if (m_printOptions)
         return m_printOptions;
-    PrintSetupCommands commands;
-    commands.printTheGraph = [this] { return printGraphPage(); };
-    commands.printSetup = [this](QWidget *over) { printer().setup(over); };
-    m_printOptions = new frmPrintSetup(printer(), commands, m_platform.clock->today(), parent);
+    m_printOptions = new frmPrintSetup(printer(), static_cast<PrintSetupHost &>(*this),
+                                       m_platform.clock->today(), parent);
     return m_printOptions;
 }
 
@@ -218,6 +216,10 @@ void frmGraphMain::showPrintOptionsModal(QWidget *over)
 }
 
 void frmGraphMain::mnuGraphPrintSetup_Click() { printer().setup(this); }
+
+bool frmGraphMain::printTheGraph() { return printGraphPage(); }
+
+void frmGraphMain::printSetup(QWidget *over) { printer().setup(over); }
 
 void frmGraphMain::PrintTheGraph() { printGraphPage(); }
 

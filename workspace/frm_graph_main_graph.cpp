@@ -35,15 +35,18 @@ using namespace main_window;
 
 // ---------------------------------------------------------------- Calculate Area loop
 
+void frmGraphMain::setCalculateArea(std::unique_ptr<CalculateAreaPrompt> prompt)
+{
+    m_calculateArea = std::move(prompt);
+}
+
 void frmGraphMain::mnuShade_Click()
 {
-    if (!showFillRange)
-        return;
     FormulaTables &t = m_program.engine.tables;
     // Each answer of Shade Area or a zoom reopens the window; a loop instead of the old nested
     // calls, so many reopenings cannot exhaust the stack.
     for (;;) {
-        const int choice = showFillRange();
+        const int choice = m_calculateArea->ask();
         if (choice == 1 || (choice == 2 && m_program.ShadeOn)) {
             m_program.ShadeOn = true;
             t.CurrentFunction = t.LastFunction;
@@ -131,6 +134,22 @@ void frmGraphMain::addClickedPoint(float x, float y)
 void frmGraphMain::showCoordinateReadout(const QString &text) { Label2->setText(text); }
 
 // Dialogs.
+QString frmGraphMain::lineDisplayText(int line) const
+{
+    return QString::fromStdString(char2str_disp(m_program.engine.tables, line));
+}
+
+RgbValue frmGraphMain::lineColour(int line) const
+{
+    if (line < 0 || line >= kFormulaLinesShown || !Picture1[static_cast<std::size_t>(line)])
+        return 0;
+    return Picture1[static_cast<std::size_t>(line)]->backColor();
+}
+
+Surface &frmGraphMain::plotPicture() { return frmGraph->surface(); }
+
+frmCalcFX &frmGraphMain::lineEvaluator() { return graphCommands().calc(); }
+
 void frmGraphMain::mnuEvaluate_Click() { ShowEvaluate(*this); }
 void frmGraphMain::mnuLineW_Click() { ShowLineWidth(*this); }
 void frmGraphMain::mnuAbout_Click() { ShowAbout(*this); }

@@ -20,7 +20,7 @@ GraphCommands::GraphCommands(GraphCommandsHost& window)
     : m_main(window),
       m_evaluator(m_calc, [this] { m_calc.PreCalcFX(m_main.hostProgram().engine.tables); }),
       m_plotter(window.hostProgram().graph, window.plotSurface(), m_evaluator, window.plotBreaks()),
-      m_view(window.hostProgram().graph, window.plotSurface())
+      m_view(window.hostProgram().graph, window.plotSurface(), *this)
 {
     ImageSurface& surface = window.plotSurface();
     surface.setFloodFiller(FloodFill);
@@ -30,15 +30,20 @@ GraphCommands::GraphCommands(GraphCommandsHost& window)
         else
             QApplication::restoreOverrideCursor();
     };
-    m_view.formPaint = [this] { formPaint(); };
-    m_view.pointSeriesMode = [this] { return m_main.plotControls().pointSeriesMode; };
-    m_view.drawPointSeries = [this] { m_main.drawPointSeries(); };
-    m_view.refresh = [this] { m_main.repaintPlot(); };
-    m_view.message = [this](const std::string& text) {
-        m_main.showPlotMessage(QString::fromStdString(text));
-    };
-    m_view.scaleChanged = [this] { placeCoordinateList(); };
 }
+
+bool GraphCommands::pointSeriesMode() const { return m_main.plotControls().pointSeriesMode; }
+
+void GraphCommands::drawPointSeries() { m_main.drawPointSeries(); }
+
+void GraphCommands::refresh() { m_main.repaintPlot(); }
+
+void GraphCommands::message(const std::string& text)
+{
+    m_main.showPlotMessage(QString::fromStdString(text));
+}
+
+void GraphCommands::scaleChanged() { placeCoordinateList(); }
 
 PlotControls GraphCommands::controls() const
 {

@@ -41,14 +41,14 @@ public:
 
 // The graph window's commands as the main window runs them: the redraw entries, zoom, reset,
 // panning, auto-fit and the plot's mouse, with the plotter drawing on the window's picture.
-class GraphCommands
+class GraphCommands : private PlotViewHost
 {
 public:
     explicit GraphCommands(GraphCommandsHost& window);
 
     void mnuGraphIt_Click();
     void GraphFunctions();
-    void formPaint();
+    void formPaint() override;
     void AutoFitGraph();
     void ZoomIn();
     void ZoomOut();
@@ -65,6 +65,13 @@ public:
     frmCalcFX& calc() { return m_calc; }
 
 private:
+    // PlotViewHost: the view draws and reports through the main window.
+    bool pointSeriesMode() const override;
+    void drawPointSeries() override;
+    void refresh() override;
+    void message(const std::string& text) override;
+    void scaleChanged() override;
+
     PlotControls controls() const;
     void fillCoordinateList();
     void placeCoordinateList();

@@ -7,7 +7,7 @@
 
 namespace {
 
-using linoveta::AutoFitActions;
+using linoveta::AutoFitHost;
 using linoveta::AutoFitGraph;
 using linoveta::AutoFitResult;
 using linoveta::DragZoom;
@@ -186,7 +186,7 @@ TEST(CoordinateReadoutTest, RoundsHalvesToEvenAndShowsWholeNumbersBare)
 }
 
 // A stand-in window: each redraw "draws" once the window reaches `visibleAt`.
-struct FakeView {
+struct FakeView : AutoFitHost {
     GraphWindow w;
     double visibleAt = 0; // |XMax| at which a segment appears; 0 = never
     int redraws = 0, refreshes = 0, resets = 0;
@@ -198,13 +198,20 @@ struct FakeView {
         if (visibleAt > 0 && w.XMax >= visibleAt)
             w.GraphVisible = true;
     }
-    AutoFitActions Actions()
+    void redrawGraph() override { Draw(); }
+    void refresh() override { ++refreshes; }
+    void zoomOut() override
     {
-        return {[this] { Draw(); }, [this] { ++refreshes; },
-                [this] { if (w.ZoomOut()) Draw(); },
-                [this] { ++resets; w.Reset(); Draw(); },
-                [this](const std::string& m) { messages.push_back(m); }};
+        if (w.ZoomOut())
+            Draw();
     }
+    void reset() override
+    {
+        ++resets;
+        w.Reset();
+        Draw();
+    }
+    void message(const std::string& m) override { messages.push_back(m); }
 };
 
 TEST(AutoFit, StopsAtTheFirstWindowThatShowsACurve)
@@ -222,7 +229,7 @@ TEST(AutoFit, StopsAtTheFirstWindowThatShowsACurve)
     for (const auto& c : cases) {
         FakeView v;
         v.visibleAt = c.visibleAt;
-        EXPECT_EQ(AutoFitGraph(v.w, true, v.Actions()), AutoFitResult::Fitted);
+        EXPECT_EQ(AutoFitGraph(v.w, true, v), AutoFitResult::Fitted);
         EXPECT_EQ(v.w.XMax, c.xMax);
         EXPECT_EQ(v.redraws, c.redraws) << c.visibleAt;
         EXPECT_TRUE(v.messages.empty());
@@ -232,7 +239,7 @@ TEST(AutoFit, StopsAtTheFirstWindowThatShowsACurve)
 TEST(AutoFit, GivesUpAfterFourteenAttemptsWithTheMessage)
 {
     FakeView v;
-    EXPECT_EQ(AutoFitGraph(v.w, true, v.Actions()), AutoFitResult::Failed);
+    EXPECT_EQ(AutoFitGraph(v.w, true, v), AutoFitResult::Failed);
     ASSERT_EQ(v.messages.size(), 1u);
     EXPECT_EQ(v.messages[0], "The function could not be graphed within the maximum limits.");
     EXPECT_EQ(v.resets, 1);
@@ -246,14 +253,14 @@ TEST(AutoFit, DoesNothingWithoutFormulasOrAfterADragZoom)
 {
     FakeView empty;
     empty.w.GraphVisible = true;
-    EXPECT_EQ(AutoFitGraph(empty.w, false, empty.Actions()), AutoFitResult::NotRun);
+    EXPECT_EQ(AutoFitGraph(empty.w, false, empty), AutoFitResult::NotRun);
     EXPECT_FALSE(empty.w.GraphVisible);
     EXPECT_EQ(empty.redraws, 0);
 
     FakeView dragged;
     dragged.w.UserWindow = true;
     dragged.w.XMax = 5;
-    EXPECT_EQ(AutoFitGraph(dragged.w, true, dragged.Actions()), AutoFitResult::NotRun);
+    EXPECT_EQ(AutoFitGraph(dragged.w, true, dragged), AutoFitResult::NotRun);
     EXPECT_EQ(dragged.redraws + dragged.refreshes, 0);
     EXPECT_EQ(dragged.w.XMax, 5);
 }

@@ -118,7 +118,8 @@ TEST_F(MainWindowTest, WindowsShowTheProgramsIconSharpAtTwiceTheSize)
 
 TEST_F(MainWindowTest, AboutAndSplashPicturesComeFromTheirDenseDrawings)
 {
-    frmAbout about(SystemInfoServices(), *window->services().messages, window.get());
+    NoSystemTools tools;
+    frmAbout about(tools, *window->services().messages, window.get());
     frmLogo splash(window.get());
     struct Row {
         const char *what;

@@ -408,18 +408,29 @@ TEST(MainWindowHelp, TheBundledHelpHasAContentsPageWithWorkingLinks)
     }
 }
 
+// A Calculate Area window whose answers the test gives.
+class ScriptedCalculateArea : public CalculateAreaPrompt
+{
+public:
+    explicit ScriptedCalculateArea(std::function<int()> answer) : m_answer(std::move(answer)) {}
+    int ask() override { return m_answer(); }
+
+private:
+    std::function<int()> m_answer;
+};
+
 TEST_F(MainWindowTest, CalculateAreaReopensUntilClosedAndKeepsShadingOnceOn)
 {
     QTest::keyClicks(window->Paper[0], "x");
     // Zoom with shading off, Shade Area, zoom with shading on, then close.
     std::vector<int> answers = {2, 1, 2, 0};
     std::vector<bool> shadeSeen;
-    window->showFillRange = [&] {
+    window->setCalculateArea(std::make_unique<ScriptedCalculateArea>([&] {
         shadeSeen.push_back(program.ShadeOn);
         const int a = answers.front();
         answers.erase(answers.begin());
         return a;
-    };
+    }));
     window->mnuShade_Click();
     EXPECT_EQ(shadeSeen, (std::vector<bool>{false, false, true, true}));
     EXPECT_FALSE(program.ShadeOn);
@@ -447,12 +458,12 @@ TEST_F(MainWindowTest, CalculateAreaShadesAsTheAnswersSayAndReopensOnTheLastLine
         std::size_t shown = 0;
         std::vector<bool> shadeSeen;
         std::vector<int> lineAtOpening;
-        window->showFillRange = [&] {
+        window->setCalculateArea(std::make_unique<ScriptedCalculateArea>([&] {
             shadeSeen.push_back(program.ShadeOn);
             lineAtOpening.push_back(tables().CurrentFunction);
             tables().CurrentFunction = 0;   // the window's slider chose line 1
             return row.answers.at(shown++);
-        };
+        }));
         window->mnuShade_Click();
         EXPECT_EQ(shadeSeen, row.shadeAtOpening);
         EXPECT_EQ(shown, row.answers.size());
