@@ -113,7 +113,7 @@ struct Window {
     // a key was refused.
     bool type(int line, std::string_view keys)
     {
-        while (main->VisibleLines < line)
+        while (program.VisibleLines < line)
             main->Blinker_Click();
         main->Paper_GotFocus(line);
         for (char key : keys) {

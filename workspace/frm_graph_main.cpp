@@ -201,8 +201,8 @@ void frmGraphMain::Form_Load()
     m_program.CommandFile = m_commandLine.trimmed();                        // 1
     InitPointGrid(*MSFlexGrid1);                                            // 2
     Combo1->setCurrentIndex(0);                                             // 3
-    m_Regression = std::make_unique<RegressionObject>();                    // 4
-    m_Regression->Degree(1);
+    m_program.fit = RegressionObject();                                     // 4
+    m_program.fit.Degree(1);
     makePointPanel();
     m_program.graph.XMin = -20;                                             // 5
     m_program.graph.XMax = 20;

@@ -37,8 +37,6 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 
-class RegressionObject;
-
 namespace linoveta {
 
 struct Program;
@@ -182,15 +180,7 @@ public:
             *mnuHomePage = nullptr, *mnuOnlineSupport = nullptr, *mnuAbout = nullptr;
     QAction *mnuNearWhole = nullptr, *mnuNearTen = nullptr;
 
-    // ---- Window-level state ----
-    std::unique_ptr<RegressionObject> m_Regression;   // degree 1 after start-up
-    linoveta::PointList PointList;                    // entries 1..500
     std::unique_ptr<PointSeriesPanel> m_pointPanel;   // the panel's handlers, made in Form_Load
-    int VisibleLines = 0;                             // newest visible formula row, 0..4
-    std::array<double, 1001> BreakX{};
-    std::array<bool, 1001> BreakFlag{};
-    int BreakCount = 0;
-    int BlinkerTop = 1700;                            // in twips, moves 840 per row
 
     // The Calculate Area window, shown modally; returns FillRangeChoice (1 Shade Area, 2 a zoom
     // button, anything else closed). Set by the Calculate Area window when the window is built.
@@ -302,7 +292,6 @@ private:
     // GraphCommandsHost: what the graph window's commands read and call here.
     Program &hostProgram() override { return m_program; }
     ImageSurface &plotSurface() override;
-    PlotBreaks plotBreaks() override;
     PlotControls plotControls() const override;
     void drawPointSeries() override { DrawPointSeries(); }
     void repaintPlot() override;
@@ -332,6 +321,7 @@ private:
     QString m_commandLine;
     QString m_documentsFolder;
     QString m_savedProblems;
+    int m_blinkerTop = 1700;   // the new-line button's top in twips, 840 lower per row shown
     int m_splashDelay = 3000;
     std::unique_ptr<PrinterService> m_printer;
     QPointer<frmPrintSetup> m_printOptions;

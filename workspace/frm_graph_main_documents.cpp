@@ -41,9 +41,9 @@ void frmGraphMain::mnuSave_Click()
     GraphDocument document;
     for (int i = 0; i < kFormulaLinesShown; ++i)
         document.lines[std::size_t(i)] = char2str_sym(m_program.engine.tables, i);
-    const int n = m_Regression->XYCount();
+    const int n = m_program.fit.XYCount();
     for (int i = 1; i <= n && i <= linoveta::PointList::kCapacity; ++i)
-        document.points.push_back({PointList(i).X, PointList(i).Y});
+        document.points.push_back({m_program.points(i).X, m_program.points(i).Y});
     document.linear = Command1->isChecked();
     document.order = Combo1->currentText().toInt();
     QString name = DefaultDocumentName(m_platform.clock->today());
@@ -117,7 +117,7 @@ void frmGraphMain::applyDocument(const GraphDocument &document)
         Label1[i]->hide();
         Picture1[i]->hide();
     }
-    BlinkerTop = 1700;
+    m_blinkerTop = kBlinkerStartTop;
     placeBlinker();
     Blinker->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -138,23 +138,23 @@ void frmGraphMain::applyDocument(const GraphDocument &document)
     const int last = HighestFilledLine(document);
     t.AllowTrigLetters = false;
     t.CurrentFunction = 0;
-    VisibleLines = 0;
+    m_program.VisibleLines = 0;
     for (int i = 0; i < last; ++i) {
         m_program.AddingFromFile = true;
         Blinker_Click();
         m_program.AddingFromFile = false;
     }
-    Paper[VisibleLines]->setFocus(Qt::OtherFocusReason);
+    Paper[m_program.VisibleLines]->setFocus(Qt::OtherFocusReason);
     t.CurrentFunction = 0;
 
     ClearPointSeries();
     Command1->setChecked(document.linear);
     Command3->setChecked(!document.linear);
     Combo1->setCurrentIndex(document.order - 2);
-    m_Regression->Degree(document.linear ? 1 : document.order);
+    m_program.fit.Degree(document.linear ? 1 : document.order);
     // The reader has checked every point as point entry does, so each one is added.
     for (const DocumentPoint &p : document.points)
-        AddPoint(*m_Regression, PointList, p.x, p.y);
+        AddPoint(m_program.fit, m_program.points, p.x, p.y);
     DrawPointSeries();
     QApplication::restoreOverrideCursor();
 }
@@ -235,7 +235,7 @@ bool frmGraphMain::printGraphPage()
         page.colours[std::size_t(i)] = Picture1[i]->backColor();
     }
     if (page.pointSeriesMode)
-        page.regressionEquation = QString::fromStdString(m_Regression->ReturnRegEq());
+        page.regressionEquation = QString::fromStdString(m_program.fit.ReturnRegEq());
     page.plot = frmGraph->surface().image();
     page.documentName = m_documentName;
     return PrintGraphPage(printer(), page, m_program.formulaMessages);

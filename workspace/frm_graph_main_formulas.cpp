@@ -95,17 +95,17 @@ void frmGraphMain::Blinker_Click()
             break;
         }
     }
-    // All five rows shown: there is nothing to add, and VisibleLines stays a valid row.
+    // All five rows shown: there is nothing to add, and m_program.VisibleLines stays a valid row.
     if (row == 0)
         return;
-    BlinkerTop += kRowStep;
+    m_blinkerTop += kRowStep;
     placeBlinker();
     Paper[row]->show();
     Label1[row]->show();
     Picture1[row]->show();
     if (row == 4)
         Blinker->hide();
-    VisibleLines = row;
+    m_program.VisibleLines = row;
     if (m_program.AddingFromFile)
         return;
     const int current = m_program.engine.tables.CurrentFunction;
@@ -164,11 +164,11 @@ void frmGraphMain::mnuClearData_Click()
     m_program.ShadeOn = false;
     t.LastFunction = 0;
     t.CurrentFunction = 0;
-    VisibleLines = 0;
+    m_program.VisibleLines = 0;
     ClearAllFormulas(t);
     RedrawFormulaBoxes();
     mnuGraphReset_Click();
-    BlinkerTop = kBlinkerStartTop;
+    m_blinkerTop = kBlinkerStartTop;
     placeBlinker();
     Blinker->show();
     Paper[0]->setFocus(Qt::OtherFocusReason);
@@ -178,7 +178,7 @@ void frmGraphMain::mnuClearData_Click()
 
 void frmGraphMain::ClearPlotBuffers()
 {
-    plotBreaks().Clear();
+    m_program.breaks.Clear();
 }
 
 void frmGraphMain::ClearFormulas()

@@ -89,7 +89,6 @@ void frmGraphMain::frmGraph_MouseMove(int, int, float x, float y) { graphCommand
 void frmGraphMain::frmGraph_MouseUp(int, int, float, float) { graphCommands().frmGraph_MouseUp(); }
 
 ImageSurface &frmGraphMain::plotSurface() { return frmGraph->surface(); }
-PlotBreaks frmGraphMain::plotBreaks() { return {BreakX, BreakFlag, BreakCount}; }
 
 PlotControls frmGraphMain::plotControls() const
 {

@@ -274,7 +274,7 @@ void frmGraphMain::buildLayout()
 
 void frmGraphMain::placeBlinker()
 {
-    Blinker->move(twips(kBlinkerLeft), twips(BlinkerTop));
+    Blinker->move(twips(kBlinkerLeft), twips(m_blinkerTop));
 }
 
 } // namespace linoveta

@@ -53,7 +53,7 @@ void frmGraphMain::makePointPanel()
     };
     hooks.message = [this](const QString &text) { m_platform.messages->message(this, text); };
     m_pointPanel = std::make_unique<PointSeriesPanel>(
-        *m_Regression, PointList,
+        m_program.fit, m_program.points,
         PointPanelControls{Check1, MSFlexGrid1, Text2, Text3, Command1, Combo1,
                            {MSFlexGrid1, Frame1, Frame2, Frame3, Command5, Command7}},
         std::move(hooks), m_program.formulaMessages);
@@ -107,7 +107,7 @@ void frmGraphMain::Check1_Click()
         toolbarButtons[13].action->setEnabled(canGraph);
         frmGraph->setToolTip(QStringLiteral("Drag mouse to select display region."));
         GraphFunctions();
-        Paper[VisibleLines]->setFocus(Qt::OtherFocusReason);
+        Paper[m_program.VisibleLines]->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -19,7 +19,8 @@ namespace linoveta {
 GraphCommands::GraphCommands(GraphCommandsHost& window)
     : m_main(window),
       m_evaluator(m_calc, [this] { m_calc.PreCalcFX(m_main.hostProgram().engine.tables); }),
-      m_plotter(window.hostProgram().graph, window.plotSurface(), m_evaluator, window.plotBreaks()),
+      m_plotter(window.hostProgram().graph, window.plotSurface(), m_evaluator,
+                window.hostProgram().breaks.view()),
       m_view(window.hostProgram().graph, window.plotSurface())
 {
     ImageSurface& surface = window.plotSurface();

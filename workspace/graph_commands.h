@@ -25,7 +25,6 @@ public:
     virtual ~GraphCommandsHost() = default;
     virtual Program& hostProgram() = 0;
     virtual ImageSurface& plotSurface() = 0;
-    virtual PlotBreaks plotBreaks() = 0;
     // The point-series switch, grid and quadrant marks, line colours and width.
     virtual PlotControls plotControls() const = 0;
     virtual void drawPointSeries() = 0;

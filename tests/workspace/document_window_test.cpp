@@ -139,9 +139,9 @@ TEST_F(DocumentWindowTest, LoadingAppliesTheWholeDocument)
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(line(i), c.lines[std::size_t(i)]) << "line " << i;
         EXPECT_EQ(visibleRows(), c.rows);
-        EXPECT_EQ(window->VisibleLines, c.rows - 1);
+        EXPECT_EQ(program.VisibleLines, c.rows - 1);
         EXPECT_EQ(tables().CurrentFunction, 0);
-        EXPECT_EQ(window->m_Regression->XYCount(), c.points);
+        EXPECT_EQ(program.fit.XYCount(), c.points);
         EXPECT_EQ(window->Command1->isChecked(), c.linear);
         EXPECT_EQ(window->Command3->isChecked(), !c.linear);
         EXPECT_EQ(window->Combo1->currentText(), QString::fromLatin1(c.order));
@@ -165,7 +165,7 @@ TEST_F(DocumentWindowTest, SaveWritesTheExactLineAndLoadsBack)
     load(folder.filePath(QStringLiteral("doc.wqz")));
     EXPECT_EQ(line(0), "x^2");
     EXPECT_EQ(line(1), "2x+1");
-    EXPECT_EQ(window->m_Regression->XYCount(), 2);
+    EXPECT_EQ(program.fit.XYCount(), 2);
     EXPECT_EQ(save("again.wqz"), bytes);
 }
 
@@ -186,7 +186,7 @@ TEST_F(DocumentWindowTest, BadFilesChangeNothing)
         ASSERT_EQ(script.messages.size(), 1u);
         EXPECT_EQ(script.messages[0], kCouldNotOpenMessage);
         EXPECT_EQ(line(0), "x+1");
-        EXPECT_EQ(window->m_Regression->XYCount(), 1);
+        EXPECT_EQ(program.fit.XYCount(), 1);
     }
     // An empty file and a cancelled dialog stay silent.
     script.messages.clear();
@@ -311,7 +311,7 @@ TEST_F(DocumentWindowTest, NonDocumentFilesAreRefusedAtOnce)
             ASSERT_EQ(script.messages.size(), 1u);
             EXPECT_EQ(script.messages[0], kCouldNotOpenMessage);
             EXPECT_EQ(line(0), "x+1");
-            EXPECT_EQ(window->m_Regression->XYCount(), 1);
+            EXPECT_EQ(program.fit.XYCount(), 1);
         }
     }
 }
@@ -461,7 +461,7 @@ TEST_F(DocumentWindowTest, FullDiskKeepsTheOldFiles)
     for (int i = 0; i < 250; ++i)
         text += "-1234.5678901BB" + std::to_string(i) + ".123456789BB";
     load(write("points.wqz", text + "TrueBB2BB\r\n"));
-    ASSERT_EQ(window->m_Regression->XYCount(), 250);
+    ASSERT_EQ(program.fit.XYCount(), 250);
     QByteArray bitmap;
     QBuffer buffer(&bitmap);
     ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));

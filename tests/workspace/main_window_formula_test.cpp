@@ -89,7 +89,7 @@ TEST_F(MainWindowTest, F4ShowsOneRowAtATimeAndDoesNothingOnceAllAreShown)
     };
     for (const NewLineStep &s : steps) {
         QTest::keyClick(window.get(), Qt::Key_F4);
-        EXPECT_EQ(window->VisibleLines, s.expectedVisible);
+        EXPECT_EQ(program.VisibleLines, s.expectedVisible);
         EXPECT_EQ(window->Blinker->y(), s.blinkerTopPixels);
         EXPECT_EQ(window->Blinker->x(), 312);
         EXPECT_EQ(window->Blinker->isHidden(), s.blinkerHidden);
@@ -108,7 +108,7 @@ TEST_F(MainWindowTest, TheNewRowButtonMovesTheFocusToTheRowAfterTheCurrentLine)
     ASSERT_EQ(tables().CurrentFunction, 0);
 
     QTest::mouseClick(window->Blinker, Qt::LeftButton);
-    EXPECT_EQ(window->VisibleLines, 3);
+    EXPECT_EQ(program.VisibleLines, 3);
     EXPECT_FALSE(window->Paper[3]->isHidden());
     EXPECT_EQ(QApplication::focusWidget(), window->Paper[1]);
     EXPECT_EQ(tables().CurrentFunction, 1);
@@ -120,7 +120,7 @@ TEST_F(MainWindowTest, TheLoadersNewRowsMoveNoFocus)
     window->Blinker_Click();
     window->Blinker_Click();
     program.AddingFromFile = false;
-    EXPECT_EQ(window->VisibleLines, 2);
+    EXPECT_EQ(program.VisibleLines, 2);
     EXPECT_EQ(QApplication::focusWidget(), window->Paper[0]);
     EXPECT_EQ(tables().CurrentFunction, 0);
 }
@@ -181,7 +181,7 @@ TEST_F(MainWindowTest, ClearDataAnsweredNoChangesNothing)
     ASSERT_EQ(script.questions.size(), 1u);
     EXPECT_EQ(script.questions[0], "Are you sure you would like to erase all the data?");
     EXPECT_EQ(line(0), "x");
-    EXPECT_EQ(window->VisibleLines, 1);
+    EXPECT_EQ(program.VisibleLines, 1);
     EXPECT_FALSE(window->Paper[1]->isHidden());
 }
 
@@ -192,9 +192,9 @@ TEST_F(MainWindowTest, ClearDataAnsweredYesEmptiesTheFormulasAndHidesTheRows)
     window->Blinker_Click();
     QTest::keyClicks(window->Paper[2], "2");
     program.ShadeOn = true;
-    window->BreakCount = 3;
-    window->BreakX[2] = 1.5;
-    window->BreakFlag[2] = true;
+    program.breaks.BreakCount = 3;
+    program.breaks.BreakX[2] = 1.5;
+    program.breaks.BreakFlag[2] = true;
 
     script.answers = {platform::Answer::Yes};
     window->mnuClearData->trigger();
@@ -202,13 +202,13 @@ TEST_F(MainWindowTest, ClearDataAnsweredYesEmptiesTheFormulasAndHidesTheRows)
         EXPECT_EQ(line(i), "") << i;
     for (int i = 1; i < 5; ++i)
         EXPECT_TRUE(window->Paper[i]->isHidden()) << i;
-    EXPECT_EQ(window->VisibleLines, 0);
+    EXPECT_EQ(program.VisibleLines, 0);
     EXPECT_EQ(tables().CurrentFunction, 0);
     EXPECT_EQ(tables().LastFunction, 0);
     EXPECT_FALSE(program.ShadeOn);
-    EXPECT_EQ(window->BreakCount, 0);
-    EXPECT_EQ(window->BreakX[2], 0);
-    EXPECT_FALSE(window->BreakFlag[2]);
+    EXPECT_EQ(program.breaks.BreakCount, 0);
+    EXPECT_EQ(program.breaks.BreakX[2], 0);
+    EXPECT_FALSE(program.breaks.BreakFlag[2]);
     EXPECT_EQ(window->Blinker->pos(), QPoint(312, 113));
     EXPECT_FALSE(window->Blinker->isHidden());
     EXPECT_EQ(QApplication::focusWidget(), window->Paper[0]);

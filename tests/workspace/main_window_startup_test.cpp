@@ -26,7 +26,7 @@ TEST_F(MainWindowTest, StartsWithOneRowTheStartMaskAndTheFocusInBoxZero)
     // Every line, line 0 too, starts complete: an empty line never blocks graphing.
     for (int i = 0; i < kCompletenessLines; ++i)
         EXPECT_FALSE(tables().FormulaIncomplete[i]) << i;
-    EXPECT_EQ(window->VisibleLines, 0);
+    EXPECT_EQ(program.VisibleLines, 0);
     EXPECT_FALSE(window->Paper[0]->isHidden());
     for (int i = 1; i < 5; ++i) {
         EXPECT_TRUE(window->Paper[i]->isHidden()) << i;
@@ -37,8 +37,7 @@ TEST_F(MainWindowTest, StartsWithOneRowTheStartMaskAndTheFocusInBoxZero)
     EXPECT_EQ(program.graph.XMax, 20);
     EXPECT_EQ(program.graph.YMin, -20);
     EXPECT_EQ(program.graph.YMax, 20);
-    ASSERT_TRUE(window->m_Regression);
-    EXPECT_EQ(window->m_Regression->Degree(), 1);
+    EXPECT_EQ(program.fit.Degree(), 1);
     EXPECT_EQ(window->Combo1->currentText(), "2");
     EXPECT_EQ(window->MSFlexGrid1->item(0, 0)->text(), "X");
     EXPECT_EQ(window->MSFlexGrid1->item(0, 1)->text(), "Y");

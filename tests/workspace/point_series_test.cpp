@@ -542,12 +542,12 @@ TEST_F(PointSeriesModeTest, TypedAndClickedPointsSurviveLeavingTheMode)
     QTest::keyClick(window->Text3, Qt::Key_Return);
     EXPECT_TRUE(window->Command4->hasFocus());
     QTest::keyClick(window->Command4, Qt::Key_Return);
-    ASSERT_EQ(window->m_Regression->XYCount(), 1);
+    ASSERT_EQ(program.fit.XYCount(), 1);
 
     window->frmGraph_MouseDown(1, 0, 2.5f, -1.4f);
-    ASSERT_EQ(window->m_Regression->XYCount(), 2);
-    EXPECT_EQ(window->PointList(2).X, 2);
-    EXPECT_EQ(window->PointList(2).Y, -1);
+    ASSERT_EQ(program.fit.XYCount(), 2);
+    EXPECT_EQ(program.points(2).X, 2);
+    EXPECT_EQ(program.points(2).Y, -1);
     EXPECT_EQ(gridText(1, 0), QLocale().toString(1.5));
     EXPECT_EQ(gridText(2, 0), "2");
     EXPECT_EQ(gridText(2, 1), "-1");
@@ -556,7 +556,7 @@ TEST_F(PointSeriesModeTest, TypedAndClickedPointsSurviveLeavingTheMode)
     window->mnuPtSeries_Click();
     window->frmGraph_MouseDown(1, 0, 5, 5); // formula mode: no point
     window->mnuPtSeries_Click();
-    EXPECT_EQ(window->m_Regression->XYCount(), 2);
+    EXPECT_EQ(program.fit.XYCount(), 2);
     EXPECT_EQ(gridText(2, 1), "-1");
 }
 
