@@ -182,6 +182,8 @@ frmGraphMain::frmGraphMain(Program &program, platform::Platform platform, QWidge
     buildLayout();
     buildMenus();
     buildToolbar();
+    m_graphCommands = std::make_unique<GraphCommands>(static_cast<GraphCommandsHost &>(*this));
+    makePointPanel();
     InstallFillRange(*this);
     m_documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
@@ -203,7 +205,6 @@ void frmGraphMain::Form_Load()
     Combo1->setCurrentIndex(0);                                             // 3
     m_program.fit = RegressionObject();                                     // 4
     m_program.fit.Degree(1);
-    makePointPanel();
     m_program.graph.XMin = -20;                                             // 5
     m_program.graph.XMax = 20;
     m_program.graph.YMin = -20;

@@ -8,6 +8,7 @@
 #include "typeset/image_surface.h"
 #include "workspace/formula_box.h"
 #include "workspace/graph_commands.h"
+#include "workspace/point_panel.h"
 #include "workspace/document_files.h"
 #include "workspace/platform/platform.h"
 #include "graph/point_series.h"
@@ -35,15 +36,13 @@ class QSlider;
 class QTableWidget;
 class QToolBar;
 class QToolButton;
-class QTreeWidget;
 
 namespace linoveta {
 
 struct Program;
 class PrinterService;
 class frmPrintSetup;
-class GraphCommands;
-class PointSeriesPanel;
+class CoordinateList;
 
 // frmGraph: the 400 x 400 plot picture. It keeps its drawing in an ImageSurface and hands
 // mouse and key events on in the old form (button 1 left, 2 right; shift bits 1, 2, 4;
@@ -105,7 +104,10 @@ struct ToolbarButton {
 };
 
 
-class frmGraphMain : public QMainWindow, public EngineObserver, private GraphCommandsHost
+class frmGraphMain : public QMainWindow,
+                     public EngineObserver,
+                     private GraphCommandsHost,
+                     private PointPanelHost
 {
     Q_OBJECT
 public:
@@ -143,7 +145,7 @@ public:
     QFrame *Shape3 = nullptr;
     QLabel *Label2 = nullptr;          // coordinate read-out
     QSlider *Slider1 = nullptr;        // line width 1..10, hidden
-    QTreeWidget *ListView1 = nullptr;  // coordinates list, child of frmGraph, hidden
+    CoordinateList *ListView1 = nullptr;  // coordinates list, child of frmGraph, hidden
     // Point-series panel, hidden in formula mode.
     QCheckBox *Check1 = nullptr;       // 1 = point-series mode
     QGroupBox *Frame1 = nullptr;       // "Insert Point"
@@ -180,13 +182,11 @@ public:
             *mnuHomePage = nullptr, *mnuOnlineSupport = nullptr, *mnuAbout = nullptr;
     QAction *mnuNearWhole = nullptr, *mnuNearTen = nullptr;
 
-    std::unique_ptr<PointSeriesPanel> m_pointPanel;   // the panel's handlers, made in Form_Load
-
     // The Calculate Area window, shown modally; returns FillRangeChoice (1 Shade Area, 2 a zoom
     // button, anything else closed). Set by the Calculate Area window when the window is built.
     std::function<int()> showFillRange;
 
-    // The graph window's commands and the plotter, made on first use.
+    // The graph window's commands and the plotter.
     GraphCommands &graphCommands();
 
     // ---- Documents and printing ----
@@ -254,8 +254,6 @@ public slots:
     void ZoomIn();
     void ZoomOut();
     void mnuGraphReset_Click();
-    void mnuGraphZoomIn_Click();
-    void mnuGraphZoomOut_Click();
     void Command2_Click();            // zoom buttons beside the plot
     void Command6_Click();
     void frmGraph_KeyDown(int keyCode, int shift);
@@ -297,11 +295,20 @@ private:
     void repaintPlot() override;
     void updatePlot() override;
     void showPlotMessage(const QString &text) override;
-    QTreeWidget &coordinateList() override { return *ListView1; }
+    bool showCoordinateList(const std::vector<CoordinateEntry> &entries) override;
+    int coordinateListWidth() const override;
+    void placeCoordinateList(const QRect &where) override;
     void focusCurrentFormula() override;
     void showGraphWindowMenu() override;
     void addClickedPoint(float x, float y) override;
     void showCoordinateReadout(const QString &text) override;
+
+    // PointPanelHost: what the point-series panel reads and calls here.
+    void graphFunctions() override { GraphFunctions(); }
+    Surface &pointPlot() override;
+    PlotSpan pointPlotSpan() const override;
+    PointSeriesStyle pointSeriesStyle() const override;
+    void showPointMessage(const QString &text) override;
 
     void buildLayout();
     void buildMenus();
@@ -330,7 +337,8 @@ private:
     frmPrintSetup *openPrintOptions(QWidget *parent);
     bool printGraphPage();
     void applyDocument(const GraphDocument &document);
-    std::unique_ptr<GraphCommands> m_graphCommands;
+    std::unique_ptr<GraphCommands> m_graphCommands;   // made once the plot picture exists
+    std::unique_ptr<PointSeriesPanel> m_pointPanel;   // made once the panel's widgets exist
 };
 
 // What the web commands say when no browser could be started for `address`.

@@ -12,6 +12,7 @@
 #include "workspace/dialogs/dialog_parts.h"
 #include "workspace/dialogs/frm_logo.h"
 #include "workspace/dialogs/frm_print_setup.h"
+#include "workspace/coordinate_list.h"
 #include "workspace/graph_commands.h"
 #include "workspace/menu_mark_style.h"
 #include "graph/plotter.h"

@@ -13,6 +13,7 @@
 #include "workspace/dialogs/dialog_parts.h"
 #include "workspace/dialogs/frm_logo.h"
 #include "workspace/dialogs/frm_print_setup.h"
+#include "workspace/coordinate_list.h"
 #include "workspace/graph_commands.h"
 #include "workspace/menu_mark_style.h"
 #include "workspace/point_panel.h"
@@ -61,32 +62,28 @@ void frmGraphMain::mnuShade_Click()
 
 // ---------------------------------------------------------------- graph window and view
 
-// Graph window and view, plotter.
-GraphCommands &frmGraphMain::graphCommands()
-{
-    if (!m_graphCommands)
-        m_graphCommands = std::make_unique<GraphCommands>(static_cast<GraphCommandsHost &>(*this));
-    return *m_graphCommands;
-}
+// Graph window and view, plotter: each command goes straight to the code that runs it.
+GraphCommands &frmGraphMain::graphCommands() { return *m_graphCommands; }
 
-void frmGraphMain::mnuGraphIt_Click() { graphCommands().mnuGraphIt_Click(); }
-void frmGraphMain::GraphFunctions() { graphCommands().GraphFunctions(); }
-void frmGraphMain::formPaint() { graphCommands().formPaint(); }
-void frmGraphMain::AutoFitGraph() { graphCommands().AutoFitGraph(); }
-void frmGraphMain::ZoomIn() { graphCommands().ZoomIn(); }
-void frmGraphMain::ZoomOut() { graphCommands().ZoomOut(); }
-void frmGraphMain::mnuGraphReset_Click() { graphCommands().mnuGraphReset_Click(); }
-void frmGraphMain::mnuGraphZoomIn_Click() { ZoomIn(); }
-void frmGraphMain::mnuGraphZoomOut_Click() { ZoomOut(); }
-void frmGraphMain::Command2_Click() { graphCommands().Command2_Click(); }
-void frmGraphMain::Command6_Click() { graphCommands().Command6_Click(); }
-void frmGraphMain::frmGraph_KeyDown(int keyCode, int) { graphCommands().frmGraph_KeyDown(keyCode); }
+void frmGraphMain::mnuGraphIt_Click() { m_graphCommands->view().CommandRedraw(); }
+void frmGraphMain::GraphFunctions() { m_graphCommands->view().GraphFunctions(); }
+void frmGraphMain::formPaint() { m_graphCommands->formPaint(); }
+void frmGraphMain::AutoFitGraph() { m_graphCommands->model().AutoFit(); }
+void frmGraphMain::ZoomIn() { m_graphCommands->view().ZoomIn(); }
+void frmGraphMain::ZoomOut() { m_graphCommands->view().ZoomOut(); }
+void frmGraphMain::mnuGraphReset_Click() { m_graphCommands->view().Reset(); }
+void frmGraphMain::Command2_Click() { m_graphCommands->Command2_Click(); }
+void frmGraphMain::Command6_Click() { m_graphCommands->Command6_Click(); }
+void frmGraphMain::frmGraph_KeyDown(int keyCode, int) { m_graphCommands->view().KeyDown(keyCode); }
 void frmGraphMain::frmGraph_MouseDown(int button, int, float x, float y)
 {
-    graphCommands().frmGraph_MouseDown(button, x, y);
+    m_graphCommands->frmGraph_MouseDown(button, x, y);
 }
-void frmGraphMain::frmGraph_MouseMove(int, int, float x, float y) { graphCommands().frmGraph_MouseMove(x, y); }
-void frmGraphMain::frmGraph_MouseUp(int, int, float, float) { graphCommands().frmGraph_MouseUp(); }
+void frmGraphMain::frmGraph_MouseMove(int, int, float x, float y)
+{
+    m_graphCommands->frmGraph_MouseMove(x, y);
+}
+void frmGraphMain::frmGraph_MouseUp(int, int, float, float) { m_graphCommands->view().DragEnd(); }
 
 ImageSurface &frmGraphMain::plotSurface() { return frmGraph->surface(); }
 
@@ -111,6 +108,15 @@ void frmGraphMain::showPlotMessage(const QString &text)
     m_platform.messages->message(this, text);
 }
 
+bool frmGraphMain::showCoordinateList(const std::vector<CoordinateEntry> &entries)
+{
+    return ListView1->showEntries(entries);
+}
+
+int frmGraphMain::coordinateListWidth() const { return ListView1->width(); }
+
+void frmGraphMain::placeCoordinateList(const QRect &where) { ListView1->setGeometry(where); }
+
 void frmGraphMain::focusCurrentFormula()
 {
     const int current = m_program.engine.tables.CurrentFunction;
@@ -121,11 +127,7 @@ void frmGraphMain::focusCurrentFormula()
 void frmGraphMain::showGraphWindowMenu() { mnuGraphWindowMenu->popup(QCursor::pos()); }
 
 // A clicked point goes through the same entry checks as a typed one.
-void frmGraphMain::addClickedPoint(float x, float y)
-{
-    if (m_pointPanel)
-        m_pointPanel->AddClickedPoint(x, y);
-}
+void frmGraphMain::addClickedPoint(float x, float y) { m_pointPanel->AddClickedPoint(x, y); }
 
 void frmGraphMain::showCoordinateReadout(const QString &text) { Label2->setText(text); }
 

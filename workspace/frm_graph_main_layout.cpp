@@ -15,6 +15,7 @@
 #include "workspace/dialogs/frm_print_setup.h"
 #include "workspace/dialogs/push_button.h"
 #include "workspace/fixed_layout_look.h"
+#include "workspace/coordinate_list.h"
 #include "workspace/graph_commands.h"
 #include "workspace/menu_mark_style.h"
 #include "graph/plotter.h"
@@ -161,16 +162,7 @@ void frmGraphMain::buildLayout()
     connect(frmGraph, &PlotPicture::mouseMove, this, &frmGraphMain::frmGraph_MouseMove);
     connect(frmGraph, &PlotPicture::mouseUp, this, &frmGraphMain::frmGraph_MouseUp);
 
-    ListView1 = new QTreeWidget(frmGraph);
-    ListView1->setHeaderLabels({QStringLiteral("Coordinates:")});
-    ListView1->setRootIsDecorated(false);
-    // Its entries are in the curves' colours, so it keeps the plot's white behind them.
-    FixBoxColours(*ListView1, kWhite, kBlack);
-    // Its one column fills the list as it widens and narrows; a wider default would outlast
-    // the stretch and scroll the list sideways.
-    ListView1->header()->resizeSection(0, ListView1->header()->minimumSectionSize());
-    ListView1->resize(CoordinateListWidth(*ListView1), ListView1->height());
-    ListView1->hide();
+    ListView1 = new CoordinateList(frmGraph);
 
     auto zoomButton = [client](QPushButton *&button, QFrame *&frame, int left, const QString &tip,
                                const QString &image) {

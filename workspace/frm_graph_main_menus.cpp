@@ -165,9 +165,9 @@ void frmGraphMain::buildMenus()
          &frmGraphMain::mnuGraphReset_Click);
     separator(mnuGraphWindowMenu, "mnuGraphBreak3");
     item(mnuGraphWindowMenu, mnuGraphZoomIn, "mnuGraphZoomIn", QStringLiteral("Zoom &In"), none,
-         &frmGraphMain::mnuGraphZoomIn_Click);
+         &frmGraphMain::ZoomIn);
     item(mnuGraphWindowMenu, mnuGraphZoomOut, "mnuGraphZoomOut", QStringLiteral("Zoom &Out"), none,
-         &frmGraphMain::mnuGraphZoomOut_Click);
+         &frmGraphMain::ZoomOut);
 
     mnuHelp = top("mnuHelp", QStringLiteral("&Help"));
     item(mnuHelp, mnuHelpTopics, "mnuHelpTopics", QStringLiteral("Help &Topics"), none,

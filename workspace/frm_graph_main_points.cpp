@@ -13,6 +13,7 @@
 #include "workspace/dialogs/dialog_parts.h"
 #include "workspace/dialogs/frm_logo.h"
 #include "workspace/dialogs/frm_print_setup.h"
+#include "workspace/coordinate_list.h"
 #include "workspace/graph_commands.h"
 #include "workspace/menu_mark_style.h"
 #include "workspace/point_panel.h"
@@ -40,23 +41,11 @@ using namespace main_window;
 // Point series.
 void frmGraphMain::makePointPanel()
 {
-    PointPanelHooks hooks;
-    hooks.graphFunctions = [this] { GraphFunctions(); };
-    hooks.plot = [this]() -> Surface & { return frmGraph->surface(); };
-    hooks.span = [this] {
-        const GraphWindow &w = m_program.graph;
-        return PlotSpan{frmGraph->surface().scaleLeft(), w.XMin, w.XMax, w.XStep};
-    };
-    hooks.style = [this] {
-        return PointSeriesStyle{Picture1[5]->backColor(), Picture1[6]->backColor(),
-                                Slider1->value(), m_program.graph.ShadeFillStyle};
-    };
-    hooks.message = [this](const QString &text) { m_platform.messages->message(this, text); };
     m_pointPanel = std::make_unique<PointSeriesPanel>(
-        m_program.fit, m_program.points,
-        PointPanelControls{Check1, MSFlexGrid1, Text2, Text3, Command1, Combo1,
-                           {MSFlexGrid1, Frame1, Frame2, Frame3, Command5, Command7}},
-        std::move(hooks), m_program.formulaMessages);
+        m_program,
+        PointPanelControls{*Check1, *MSFlexGrid1, *Text2, *Text3, *Command1, *Combo1,
+                           {*MSFlexGrid1, *Frame1, *Frame2, *Frame3, *Command5, *Command7}},
+        static_cast<PointPanelHost &>(*this));
     Command4->setToolTip(QStringLiteral("Click here to insert point into point series."));
     Command5->setToolTip(QStringLiteral("Click here to display the regression function."));
     Command7->setToolTip(QStringLiteral("Click here to return to Graph Analysis."));
@@ -66,6 +55,25 @@ void frmGraphMain::makePointPanel()
     connect(Combo1, &QComboBox::activated, this, [this] { m_pointPanel->Combo1_Click(); });
     connect(Command5, &QPushButton::clicked, this, [this] { m_pointPanel->Command5_Click(); });
     connect(Command7, &QPushButton::clicked, this, &frmGraphMain::mnuPtSeries_Click);
+}
+
+Surface &frmGraphMain::pointPlot() { return frmGraph->surface(); }
+
+PlotSpan frmGraphMain::pointPlotSpan() const
+{
+    const GraphWindow &w = m_program.graph;
+    return PlotSpan{frmGraph->surface().scaleLeft(), w.XMin, w.XMax, w.XStep};
+}
+
+PointSeriesStyle frmGraphMain::pointSeriesStyle() const
+{
+    return PointSeriesStyle{Picture1[5]->backColor(), Picture1[6]->backColor(), Slider1->value(),
+                            m_program.graph.ShadeFillStyle};
+}
+
+void frmGraphMain::showPointMessage(const QString &text)
+{
+    m_platform.messages->message(this, text);
 }
 
 void frmGraphMain::mnuPtSeries_Click()
@@ -88,8 +96,7 @@ void frmGraphMain::Check1_Click()
 {
     const bool on = Check1->isChecked();
     const bool canGraph = CanGraph(m_program.engine.tables);
-    if (m_pointPanel)
-        m_pointPanel->showPanel(on);
+    m_pointPanel->showPanel(on);
     for (QAction *a : {mnuToggleCoordinates, mnuExponent, mnuRoot, mnuTrig, mnuInsertF,
                        mnuInsertAbs, mnuInsertPi})
         a->setEnabled(!on);
@@ -111,17 +118,9 @@ void frmGraphMain::Check1_Click()
     }
 }
 
-void frmGraphMain::DrawPointSeries()
-{
-    if (m_pointPanel)
-        m_pointPanel->DrawPointSeries();
-}
+void frmGraphMain::DrawPointSeries() { m_pointPanel->DrawPointSeries(); }
 
-void frmGraphMain::ClearPointSeries()
-{
-    if (m_pointPanel)
-        m_pointPanel->ClearPointSeries();
-}
+void frmGraphMain::ClearPointSeries() { m_pointPanel->ClearPointSeries(); }
 
 void frmGraphMain::Text2_KeyPress(int keyAscii)
 {

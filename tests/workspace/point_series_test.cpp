@@ -248,7 +248,7 @@ TEST_F(DrawPointSeriesTest, OnePointGivesTheHorizontalLineThroughIt)
 // ---- The panel's handlers on real widgets, without the main window ----
 
 
-class PointPanelTest : public ::testing::Test
+class PointPanelTest : public ::testing::Test, private PointPanelHost
 {
 protected:
     PointPanelTest()
@@ -261,18 +261,17 @@ protected:
         linear.setChecked(true);
         for (int order = 2; order <= 10; ++order)
             combo.addItem(QString::number(order));
-        PointPanelHooks hooks;
-        hooks.graphFunctions = [this] { ++redraws; };
-        hooks.plot = [this]() -> Surface & { return surface; };
-        hooks.span = [] { return PlotSpan{-20, -20, 20, 1}; };
-        hooks.style = [] { return PointSeriesStyle{}; };
-        hooks.message = [this](const QString &m) { messages.append(m); };
         panel = std::make_unique<PointSeriesPanel>(
-            fit, points,
-            PointPanelControls{&check1, &grid, &text2, &text3, &linear, &combo, {&grid}}, hooks,
-            typesetMessages);
+            program, PointPanelControls{check1, grid, text2, text3, linear, combo, {grid}},
+            static_cast<PointPanelHost &>(*this));
         panel->InitPointGrid();
     }
+
+    void graphFunctions() override { ++redraws; }
+    Surface &pointPlot() override { return surface; }
+    PlotSpan pointPlotSpan() const override { return PlotSpan{-20, -20, 20, 1}; }
+    PointSeriesStyle pointSeriesStyle() const override { return PointSeriesStyle{}; }
+    void showPointMessage(const QString &m) override { messages.append(m); }
 
     QStringList gridRows() const
     {
@@ -303,9 +302,10 @@ protected:
     QRadioButton linear, polynomial;
     QComboBox combo;
     RecordingSurface surface;
-    RegressionObject fit;
-    PointList points;
-    FormulaMessageSink typesetMessages;
+    Program program;
+    RegressionObject &fit = program.fit;
+    PointList &points = program.points;
+    FormulaMessageSink &typesetMessages = program.formulaMessages;
     std::unique_ptr<PointSeriesPanel> panel;
     int redraws = 0;
     QStringList messages;
