@@ -8,6 +8,7 @@
 #include "typeset/image_surface.h"
 #include "workspace/formula_box.h"
 #include "workspace/graph_commands.h"
+#include "workspace/main_window_controls.h"
 #include "workspace/point_panel.h"
 #include "workspace/document_files.h"
 #include "workspace/platform/platform.h"
@@ -22,20 +23,6 @@
 #include <memory>
 #include <vector>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QRadioButton;
-class QSlider;
-class QTableWidget;
-class QToolBar;
-class QToolButton;
 
 namespace linoveta {
 
@@ -93,17 +80,6 @@ private:
     RgbValue m_colour = 0xFFFFFF;
 };
 
-// One toolbar button: its current key, image key and tool tip (the drop-down buttons change
-// all three).
-struct ToolbarButton {
-    QString key;
-    QString image;
-    QString toolTip;
-    QAction *action = nullptr;       // nullptr for separators and the placeholder
-    QToolButton *button = nullptr;   // the widget, for the drop-down buttons
-};
-
-
 class frmGraphMain : public QMainWindow,
                      public EngineObserver,
                      private GraphCommandsHost,
@@ -116,6 +92,9 @@ public:
     ~frmGraphMain() override;
 
     Program &program() { return m_program; }
+    // The window's widgets, menus and toolbar, for the dialogs it opens and for tests.
+    MainWindowControls &controls() { return m_ui; }
+    const MainWindowControls &controls() const { return m_ui; }
     platform::Platform &services() { return m_platform; }
 
     // The splash's closing delay in ms (tests set 0); used by Form_Load.
@@ -129,58 +108,6 @@ public:
 
     // Start-up sequence; main() and tests call it once after construction.
     void Form_Load();
-
-    // ---- Controls (names of the layout) ----
-    QToolBar *Toolbar1 = nullptr;
-    std::array<ToolbarButton, 17> toolbarButtons{};   // index 1..16; 0 unused
-    std::array<QLabel *, 5> Label1{};
-    std::array<FormulaBox *, 5> Paper{};
-    std::array<ColorSwatch *, 7> Picture1{};          // 0..4 curves, 5 regression line, 6 points
-    QPushButton *Blinker = nullptr;
-    PlotPicture *frmGraph = nullptr;
-    QFrame *Shape1 = nullptr;
-    QPushButton *Command2 = nullptr;   // zoom in
-    QPushButton *Command6 = nullptr;   // zoom out
-    QFrame *Shape2 = nullptr;
-    QFrame *Shape3 = nullptr;
-    QLabel *Label2 = nullptr;          // coordinate read-out
-    QSlider *Slider1 = nullptr;        // line width 1..10, hidden
-    CoordinateList *ListView1 = nullptr;  // coordinates list, child of frmGraph, hidden
-    // Point-series panel, hidden in formula mode.
-    QCheckBox *Check1 = nullptr;       // 1 = point-series mode
-    QGroupBox *Frame1 = nullptr;       // "Insert Point"
-    QLineEdit *Text2 = nullptr;        // x
-    QLineEdit *Text3 = nullptr;        // y
-    QPushButton *Command4 = nullptr;   // "Insert"
-    QTableWidget *MSFlexGrid1 = nullptr;
-    QGroupBox *Frame2 = nullptr;       // "Trend Type"
-    QRadioButton *Command1 = nullptr;  // "Linear"
-    QRadioButton *Command3 = nullptr;  // "Polynomial"
-    QComboBox *Combo1 = nullptr;       // "2".."10"
-    QGroupBox *Frame3 = nullptr;       // "Colors"
-    QPushButton *Command5 = nullptr;   // "Regression Function"
-    QPushButton *Command7 = nullptr;   // "Exit"
-
-    // ---- Menus ----
-    QMenu *mnuGraphFile = nullptr, *mnuFunctions = nullptr, *mnuTrigMenu = nullptr,
-          *mnuGraphOptions = nullptr, *mnuGraphSettingsMenu = nullptr,
-          *mnuGraphWindowMenu = nullptr, *mnuHelp = nullptr, *mnuWebMenu = nullptr,
-          *mnuRoundOptions = nullptr;
-    QAction *mnuGraphPrint = nullptr, *mnuGraphPrintSetup = nullptr, *mnuSave = nullptr,
-            *mnuLoad = nullptr, *mnuBitMap = nullptr, *mnuGraphExit = nullptr;
-    QAction *mnuGraphIt = nullptr, *mnuInsertF = nullptr, *mnuClearData = nullptr,
-            *mnuExponent = nullptr, *mnuRoot = nullptr, *mnuInsertPi = nullptr,
-            *mnuInsertAbs = nullptr, *mnuTrig = nullptr, *mnuSin = nullptr, *mnuCos = nullptr,
-            *mnuTan = nullptr, *mnuEvaluate = nullptr, *mnuShade = nullptr,
-            *mnuPtSeries = nullptr;
-    QAction *mnuToggleCoordinates = nullptr, *mnuGraphQuadrant = nullptr,
-            *mnuHideGrid = nullptr, *mnuGraphSettings = nullptr, *mnuGraphGridColor = nullptr,
-            *mnuBackColor = nullptr, *mnuGraphDefault = nullptr, *mnuLineW = nullptr;
-    QAction *mnuGraphWindow = nullptr, *mnuGraphReset = nullptr, *mnuGraphZoomIn = nullptr,
-            *mnuGraphZoomOut = nullptr;
-    QAction *mnuHelpTopics = nullptr, *mnuWeb = nullptr, *mnuLinoveta = nullptr,
-            *mnuHomePage = nullptr, *mnuOnlineSupport = nullptr, *mnuAbout = nullptr;
-    QAction *mnuNearWhole = nullptr, *mnuNearTen = nullptr;
 
     // The Calculate Area window, shown modally; returns FillRangeChoice (1 Shade Area, 2 a zoom
     // button, anything else closed). Set by the Calculate Area window when the window is built.
@@ -323,6 +250,7 @@ private:
     void makePointPanel();
     void openWebPage(const QString &address);
 
+    MainWindowControls m_ui;
     Program &m_program;
     platform::Platform m_platform;
     QString m_commandLine;

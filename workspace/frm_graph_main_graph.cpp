@@ -85,23 +85,23 @@ void frmGraphMain::frmGraph_MouseMove(int, int, float x, float y)
 }
 void frmGraphMain::frmGraph_MouseUp(int, int, float, float) { m_graphCommands->view().DragEnd(); }
 
-ImageSurface &frmGraphMain::plotSurface() { return frmGraph->surface(); }
+ImageSurface &frmGraphMain::plotSurface() { return m_ui.frmGraph->surface(); }
 
 PlotControls frmGraphMain::plotControls() const
 {
     PlotControls c;
-    c.pointSeriesMode = Check1->isChecked();
-    c.hideGrid = mnuHideGrid->isChecked();
-    c.quadrantLabels = mnuGraphQuadrant->isChecked();
+    c.pointSeriesMode = m_ui.Check1->isChecked();
+    c.hideGrid = m_ui.mnuHideGrid->isChecked();
+    c.quadrantLabels = m_ui.mnuGraphQuadrant->isChecked();
     for (std::size_t i = 0; i < c.lineColours.size(); ++i)
-        c.lineColours[i] = Picture1[i]->backColor();
-    c.lineWidth = Slider1->value();
+        c.lineColours[i] = m_ui.Picture1[i]->backColor();
+    c.lineWidth = m_ui.Slider1->value();
     c.lastFunction = m_program.engine.tables.LastFunction;
     return c;
 }
 
-void frmGraphMain::repaintPlot() { frmGraph->repaint(); }
-void frmGraphMain::updatePlot() { frmGraph->update(); }
+void frmGraphMain::repaintPlot() { m_ui.frmGraph->repaint(); }
+void frmGraphMain::updatePlot() { m_ui.frmGraph->update(); }
 
 void frmGraphMain::showPlotMessage(const QString &text)
 {
@@ -110,26 +110,26 @@ void frmGraphMain::showPlotMessage(const QString &text)
 
 bool frmGraphMain::showCoordinateList(const std::vector<CoordinateEntry> &entries)
 {
-    return ListView1->showEntries(entries);
+    return m_ui.ListView1->showEntries(entries);
 }
 
-int frmGraphMain::coordinateListWidth() const { return ListView1->width(); }
+int frmGraphMain::coordinateListWidth() const { return m_ui.ListView1->width(); }
 
-void frmGraphMain::placeCoordinateList(const QRect &where) { ListView1->setGeometry(where); }
+void frmGraphMain::placeCoordinateList(const QRect &where) { m_ui.ListView1->setGeometry(where); }
 
 void frmGraphMain::focusCurrentFormula()
 {
     const int current = m_program.engine.tables.CurrentFunction;
-    if (current >= 0 && current < static_cast<int>(Paper.size()) && Paper[static_cast<std::size_t>(current)])
-        Paper[static_cast<std::size_t>(current)]->setFocus(Qt::OtherFocusReason);
+    if (current >= 0 && current < static_cast<int>(m_ui.Paper.size()) && m_ui.Paper[static_cast<std::size_t>(current)])
+        m_ui.Paper[static_cast<std::size_t>(current)]->setFocus(Qt::OtherFocusReason);
 }
 
-void frmGraphMain::showGraphWindowMenu() { mnuGraphWindowMenu->popup(QCursor::pos()); }
+void frmGraphMain::showGraphWindowMenu() { m_ui.mnuGraphWindowMenu->popup(QCursor::pos()); }
 
 // A clicked point goes through the same entry checks as a typed one.
 void frmGraphMain::addClickedPoint(float x, float y) { m_pointPanel->AddClickedPoint(x, y); }
 
-void frmGraphMain::showCoordinateReadout(const QString &text) { Label2->setText(text); }
+void frmGraphMain::showCoordinateReadout(const QString &text) { m_ui.Label2->setText(text); }
 
 // Dialogs.
 void frmGraphMain::mnuEvaluate_Click() { ShowEvaluate(*this); }

@@ -43,31 +43,31 @@ void frmGraphMain::makePointPanel()
 {
     m_pointPanel = std::make_unique<PointSeriesPanel>(
         m_program,
-        PointPanelControls{*Check1, *MSFlexGrid1, *Text2, *Text3, *Command1, *Combo1,
-                           {*MSFlexGrid1, *Frame1, *Frame2, *Frame3, *Command5, *Command7}},
+        PointPanelControls{*m_ui.Check1, *m_ui.MSFlexGrid1, *m_ui.Text2, *m_ui.Text3, *m_ui.Command1, *m_ui.Combo1,
+                           {*m_ui.MSFlexGrid1, *m_ui.Frame1, *m_ui.Frame2, *m_ui.Frame3, *m_ui.Command5, *m_ui.Command7}},
         static_cast<PointPanelHost &>(*this));
-    Command4->setToolTip(QStringLiteral("Click here to insert point into point series."));
-    Command5->setToolTip(QStringLiteral("Click here to display the regression function."));
-    Command7->setToolTip(QStringLiteral("Click here to return to Graph Analysis."));
-    connect(Command4, &QPushButton::clicked, this, [this] { m_pointPanel->Command4_Click(); });
-    connect(Command1, &QRadioButton::clicked, this, [this] { m_pointPanel->Command1_Click(); });
-    connect(Command3, &QRadioButton::clicked, this, [this] { m_pointPanel->Command3_Click(); });
-    connect(Combo1, &QComboBox::activated, this, [this] { m_pointPanel->Combo1_Click(); });
-    connect(Command5, &QPushButton::clicked, this, [this] { m_pointPanel->Command5_Click(); });
-    connect(Command7, &QPushButton::clicked, this, &frmGraphMain::mnuPtSeries_Click);
+    m_ui.Command4->setToolTip(QStringLiteral("Click here to insert point into point series."));
+    m_ui.Command5->setToolTip(QStringLiteral("Click here to display the regression function."));
+    m_ui.Command7->setToolTip(QStringLiteral("Click here to return to Graph Analysis."));
+    connect(m_ui.Command4, &QPushButton::clicked, this, [this] { m_pointPanel->Command4_Click(); });
+    connect(m_ui.Command1, &QRadioButton::clicked, this, [this] { m_pointPanel->Command1_Click(); });
+    connect(m_ui.Command3, &QRadioButton::clicked, this, [this] { m_pointPanel->Command3_Click(); });
+    connect(m_ui.Combo1, &QComboBox::activated, this, [this] { m_pointPanel->Combo1_Click(); });
+    connect(m_ui.Command5, &QPushButton::clicked, this, [this] { m_pointPanel->Command5_Click(); });
+    connect(m_ui.Command7, &QPushButton::clicked, this, &frmGraphMain::mnuPtSeries_Click);
 }
 
-Surface &frmGraphMain::pointPlot() { return frmGraph->surface(); }
+Surface &frmGraphMain::pointPlot() { return m_ui.frmGraph->surface(); }
 
 PlotSpan frmGraphMain::pointPlotSpan() const
 {
     const GraphWindow &w = m_program.graph;
-    return PlotSpan{frmGraph->surface().scaleLeft(), w.XMin, w.XMax, w.XStep};
+    return PlotSpan{m_ui.frmGraph->surface().scaleLeft(), w.XMin, w.XMax, w.XStep};
 }
 
 PointSeriesStyle frmGraphMain::pointSeriesStyle() const
 {
-    return PointSeriesStyle{Picture1[5]->backColor(), Picture1[6]->backColor(), Slider1->value(),
+    return PointSeriesStyle{m_ui.Picture1[5]->backColor(), m_ui.Picture1[6]->backColor(), m_ui.Slider1->value(),
                             m_program.graph.ShadeFillStyle};
 }
 
@@ -78,15 +78,15 @@ void frmGraphMain::showPointMessage(const QString &text)
 
 void frmGraphMain::mnuPtSeries_Click()
 {
-    if (!Check1->isChecked()) {
-        Check1->setChecked(true);
-        mnuPtSeries->setChecked(true);
-        ListView1->hide();
-        mnuToggleCoordinates->setChecked(false);
+    if (!m_ui.Check1->isChecked()) {
+        m_ui.Check1->setChecked(true);
+        m_ui.mnuPtSeries->setChecked(true);
+        m_ui.ListView1->hide();
+        m_ui.mnuToggleCoordinates->setChecked(false);
         setToolbarFace(14, QStringLiteral("gra"), QStringLiteral("Graph Analysis"));
     } else {
-        Check1->setChecked(false);
-        mnuPtSeries->setChecked(false);
+        m_ui.Check1->setChecked(false);
+        m_ui.mnuPtSeries->setChecked(false);
         setToolbarFace(14, QStringLiteral("regress"), QStringLiteral("Regression Analysis"));
     }
     Check1_Click();
@@ -94,27 +94,27 @@ void frmGraphMain::mnuPtSeries_Click()
 
 void frmGraphMain::Check1_Click()
 {
-    const bool on = Check1->isChecked();
+    const bool on = m_ui.Check1->isChecked();
     const bool canGraph = CanGraph(m_program.engine.tables);
     m_pointPanel->showPanel(on);
-    for (QAction *a : {mnuToggleCoordinates, mnuExponent, mnuRoot, mnuTrig, mnuInsertF,
-                       mnuInsertAbs, mnuInsertPi})
+    for (QAction *a : {m_ui.mnuToggleCoordinates, m_ui.mnuExponent, m_ui.mnuRoot, m_ui.mnuTrig, m_ui.mnuInsertF,
+                       m_ui.mnuInsertAbs, m_ui.mnuInsertPi})
         a->setEnabled(!on);
-    toolbarButtons[9].action->setEnabled(!on);
-    toolbarButtons[10].action->setEnabled(!on);
+    m_ui.toolbarButtons[9].action->setEnabled(!on);
+    m_ui.toolbarButtons[10].action->setEnabled(!on);
     if (on) {
-        mnuShade->setEnabled(canGraph);
-        mnuEvaluate->setEnabled(canGraph);
-        toolbarButtons[12].action->setEnabled(false);
-        toolbarButtons[13].action->setEnabled(false);
-        frmGraph->setToolTip(QStringLiteral("Click on graph to enter point."));
+        m_ui.mnuShade->setEnabled(canGraph);
+        m_ui.mnuEvaluate->setEnabled(canGraph);
+        m_ui.toolbarButtons[12].action->setEnabled(false);
+        m_ui.toolbarButtons[13].action->setEnabled(false);
+        m_ui.frmGraph->setToolTip(QStringLiteral("Click on graph to enter point."));
         DrawPointSeries();
     } else {
-        toolbarButtons[12].action->setEnabled(canGraph);
-        toolbarButtons[13].action->setEnabled(canGraph);
-        frmGraph->setToolTip(QStringLiteral("Drag mouse to select display region."));
+        m_ui.toolbarButtons[12].action->setEnabled(canGraph);
+        m_ui.toolbarButtons[13].action->setEnabled(canGraph);
+        m_ui.frmGraph->setToolTip(QStringLiteral("Drag mouse to select display region."));
         GraphFunctions();
-        Paper[m_program.VisibleLines]->setFocus(Qt::OtherFocusReason);
+        m_ui.Paper[m_program.VisibleLines]->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -125,13 +125,13 @@ void frmGraphMain::ClearPointSeries() { m_pointPanel->ClearPointSeries(); }
 void frmGraphMain::Text2_KeyPress(int keyAscii)
 {
     if (keyAscii == 13)
-        Text3->setFocus(Qt::OtherFocusReason);
+        m_ui.Text3->setFocus(Qt::OtherFocusReason);
 }
 
 void frmGraphMain::Text3_KeyPress(int keyAscii)
 {
     if (keyAscii == 13)
-        Command4->setFocus(Qt::OtherFocusReason);
+        m_ui.Command4->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace linoveta

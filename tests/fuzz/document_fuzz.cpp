@@ -129,7 +129,7 @@ void CheckLoad(std::string_view text, const DocumentReadResult &r)
     }
     if (w.program.fit.XYCount() != int(r.document.points.size()))
         std::abort();
-    if (t.AllowTrigLetters || w.window->mnuGraphIt->isEnabled() != CanGraph(t))
+    if (t.AllowTrigLetters || w.window->controls().mnuGraphIt->isEnabled() != CanGraph(t))
         std::abort();  // the commands follow the loaded lines
 }
 

@@ -30,7 +30,7 @@ protected:
         window->activateWindow();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        window->Paper[0]->setFocus();
+        window->controls().Paper[0]->setFocus();
         QApplication::processEvents();
     }
     void TearDown() override

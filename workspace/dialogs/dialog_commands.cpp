@@ -24,9 +24,9 @@ QString displayText(frmGraphMain &w, int line)
 
 RgbValue lineColor(frmGraphMain &w, int line)
 {
-    if (line < 0 || line >= 5 || !w.Picture1[static_cast<std::size_t>(line)])
+    if (line < 0 || line >= 5 || !w.controls().Picture1[static_cast<std::size_t>(line)])
         return 0;
-    return w.Picture1[static_cast<std::size_t>(line)]->backColor();
+    return w.controls().Picture1[static_cast<std::size_t>(line)]->backColor();
 }
 
 // The dialogs' formula pictures, typeset as the formula boxes are.
@@ -62,9 +62,9 @@ void InstallFillRange(frmGraphMain &window)
         c.memory = &kept->memory;
         c.displayText = [w](int line) { return displayText(*w, line); };
         c.lineColor = [w](int line) { return lineColor(*w, line); };
-        c.plotBackColor = [w] { return w->frmGraph->backColor(); };
-        c.plotFillStyle = [w] { return w->frmGraph->surface().fillStyle(); };
-        c.setPlotFillStyle = [w](int style) { w->frmGraph->surface().setFillStyle(style); };
+        c.plotBackColor = [w] { return w->controls().frmGraph->backColor(); };
+        c.plotFillStyle = [w] { return w->controls().frmGraph->surface().fillStyle(); };
+        c.setPlotFillStyle = [w](int style) { w->controls().frmGraph->surface().setFillStyle(style); };
         c.typeset = formulaTypesetter(*w);
         c.preCalc = [w] { w->graphCommands().calc().PreCalcFX(w->program().engine.tables); };
         c.areaValues = [w](const double *xs, double *ys, std::size_t n, int line) {
@@ -106,9 +106,9 @@ void ShowEvaluate(frmGraphMain &window)
 
 void ShowLineWidth(frmGraphMain &window)
 {
-    if (!window.Slider1)
+    if (!window.controls().Slider1)
         return;
-    frmLineWidth dialog(*window.Slider1, &window);
+    frmLineWidth dialog(*window.controls().Slider1, &window);
     dialog.exec();
 }
 
