@@ -209,8 +209,8 @@ void frmGraphMain::Form_Load()
     m_program.graph.XMax = 20;
     m_program.graph.YMin = -20;
     m_program.graph.YMax = 20;
-    for (int index : {1, 12, 13})                                           // 6
-        m_ui.toolbarButtons[index].action->setEnabled(false);
+    for (Tool slot : {Tool::Graph, Tool::Evaluate, Tool::Area})             // 6
+        m_ui.toolbarButtons[slot].action->setEnabled(false);
     m_ui.mnuGraphIt->setEnabled(false);
     m_ui.mnuEvaluate->setEnabled(false);
     m_ui.mnuShade->setEnabled(false);

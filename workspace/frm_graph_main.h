@@ -149,7 +149,7 @@ public slots:
     void ClearFormulas();
 
     // ---- Toolbar ----
-    void Toolbar1_ButtonClick(int index);
+    void Toolbar1_ButtonClick(Tool slot);
     void Toolbar1_ButtonMenuClick(const QString &itemText);
 
     // ---- Colours, display switches, read-out precision ----
@@ -241,7 +241,7 @@ private:
     void buildMenus();
     void buildToolbar();
     void showSplash();
-    void setToolbarFace(int index, const QString &key, const QString &toolTip);
+    void setToolbarFace(Tool slot, const QString &key, const QString &toolTip);
     void placeBlinker();
     void redrawAfterDisplayChange(bool fullRedraw);
     void sendKey(int keyAscii);

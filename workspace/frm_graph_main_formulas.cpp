@@ -145,7 +145,7 @@ void frmGraphMain::mnuClearData_Click()
         != platform::Answer::Yes)
         return;
     m_program.graph.UserWindow = false;
-    m_ui.toolbarButtons[1].action->setEnabled(false);
+    m_ui.toolbarButtons[Tool::Graph].action->setEnabled(false);
     m_ui.mnuGraphIt->setEnabled(false);
     if (m_ui.Check1->isChecked()) {
         ClearPointSeries();
@@ -192,7 +192,8 @@ void frmGraphMain::ClearFormulas()
 
 void frmGraphMain::SetGraphCommandsEnabled(bool enabled)
 {
-    for (QAction *a : {m_ui.toolbarButtons[1].action, m_ui.toolbarButtons[12].action, m_ui.toolbarButtons[13].action,
+    for (QAction *a : {m_ui.toolbarButtons[Tool::Graph].action,
+                       m_ui.toolbarButtons[Tool::Evaluate].action, m_ui.toolbarButtons[Tool::Area].action,
                        m_ui.mnuGraphIt, m_ui.mnuEvaluate, m_ui.mnuShade})
         a->setEnabled(enabled);
 }

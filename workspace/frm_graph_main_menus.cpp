@@ -211,37 +211,37 @@ void frmGraphMain::buildToolbar()
     m_ui.Toolbar1->setGeometry(twipsRect(0, 0, kClientWidth, 840));
 
     struct ToolbarSlot {
-        int index;
+        Tool slot;
         const char *key;
         const char *tip;
         const char *menu[3];
     };
     // Keys and images start equal; separators and the placeholder have no key.
     static constexpr ToolbarSlot toolbarSlots[] = {
-        {1, "graph", "Graph", {}},
-        {2, "", "", {}},
-        {3, "save", "Save", {}},
-        {4, "open", "Open", {}},
-        {5, "print", "Print", {}},
-        {6, nullptr, nullptr, {}},
-        {7, "clear", "Erase", {}},
-        {8, nullptr, nullptr, {}},
-        {9, "root", "Insert Root", {"Insert Root", "Insert Exponent", nullptr}},
-        {10, "sin", "Insert Sine", {"Insert Sine", "Insert Cosine", "Insert Tangent"}},
-        {11, nullptr, nullptr, {}},
-        {12, "fx", "Evaluate f(x)", {}},
-        {13, "area", "Calculate Area", {}},
-        {14, "regress", "Regression Analysis", {}},
-        {15, nullptr, nullptr, {}},
-        {16, "web", "Talvoran On The Web", {}},
+        {Tool::Graph, "graph", "Graph", {}},
+        {Tool::Placeholder, "", "", {}},
+        {Tool::Save, "save", "Save", {}},
+        {Tool::Open, "open", "Open", {}},
+        {Tool::Print, "print", "Print", {}},
+        {Tool::Separator1, nullptr, nullptr, {}},
+        {Tool::Erase, "clear", "Erase", {}},
+        {Tool::Separator2, nullptr, nullptr, {}},
+        {Tool::Root, "root", "Insert Root", {"Insert Root", "Insert Exponent", nullptr}},
+        {Tool::Trig, "sin", "Insert Sine", {"Insert Sine", "Insert Cosine", "Insert Tangent"}},
+        {Tool::Separator3, nullptr, nullptr, {}},
+        {Tool::Evaluate, "fx", "Evaluate f(x)", {}},
+        {Tool::Area, "area", "Calculate Area", {}},
+        {Tool::Regression, "regress", "Regression Analysis", {}},
+        {Tool::Separator4, nullptr, nullptr, {}},
+        {Tool::Web, "web", "Talvoran On The Web", {}},
     };
     for (const ToolbarSlot &s : toolbarSlots) {
-        ToolbarButton &b = m_ui.toolbarButtons[s.index];
+        ToolbarButton &b = m_ui.toolbarButtons[s.slot];
         if (s.key == nullptr) {
             m_ui.Toolbar1->addSeparator();
             continue;
         }
-        if (s.index == 2) {
+        if (s.slot == Tool::Placeholder) {
             // The placeholder: a gap of a button's width that does nothing.
             auto *gap = new QWidget(m_ui.Toolbar1);
             gap->setFixedSize(12, 48);
@@ -252,10 +252,10 @@ void frmGraphMain::buildToolbar()
         b.image = b.key;
         b.toolTip = QLatin1String(s.tip);
         b.action = new QAction(toolbarIcon(b.image), b.toolTip, m_ui.Toolbar1);
-        b.action->setObjectName(QStringLiteral("Toolbar1_") + QString::number(s.index));
+        b.action->setObjectName(QStringLiteral("Toolbar1_") + QString::number(static_cast<int>(s.slot)));
         b.action->setToolTip(b.toolTip);
-        const int index = s.index;
-        connect(b.action, &QAction::triggered, this, [this, index] { Toolbar1_ButtonClick(index); });
+        const Tool slot = s.slot;
+        connect(b.action, &QAction::triggered, this, [this, slot] { Toolbar1_ButtonClick(slot); });
         if (s.menu[0] == nullptr) {
             m_ui.Toolbar1->addAction(b.action);
             b.button = qobject_cast<QToolButton *>(m_ui.Toolbar1->widgetForAction(b.action));
@@ -281,9 +281,9 @@ void frmGraphMain::buildToolbar()
     }
 }
 
-void frmGraphMain::setToolbarFace(int index, const QString &key, const QString &toolTip)
+void frmGraphMain::setToolbarFace(Tool slot, const QString &key, const QString &toolTip)
 {
-    ToolbarButton &b = m_ui.toolbarButtons[index];
+    ToolbarButton &b = m_ui.toolbarButtons[slot];
     b.key = key;
     b.image = key;
     b.toolTip = toolTip;
@@ -296,11 +296,12 @@ void frmGraphMain::setToolbarFace(int index, const QString &key, const QString &
 
 // ---------------------------------------------------------------- toolbar
 
-void frmGraphMain::Toolbar1_ButtonClick(int index)
+void frmGraphMain::Toolbar1_ButtonClick(Tool slot)
 {
-    if (index < 1 || index > 16)
+    const int index = static_cast<int>(slot);
+    if (index < 1 || index > kToolCount)
         return;
-    const QString key = m_ui.toolbarButtons[index].key;
+    const QString key = m_ui.toolbarButtons[slot].key;
     if (key == QLatin1String("graph")) {
         if (m_ui.Check1->isChecked())
             DrawPointSeries();
@@ -342,15 +343,15 @@ void frmGraphMain::Toolbar1_ButtonClick(int index)
 void frmGraphMain::Toolbar1_ButtonMenuClick(const QString &itemText)
 {
     if (itemText == QLatin1String("Insert Sine"))
-        setToolbarFace(10, QStringLiteral("sin"), itemText);
+        setToolbarFace(Tool::Trig, QStringLiteral("sin"), itemText);
     else if (itemText == QLatin1String("Insert Cosine"))
-        setToolbarFace(10, QStringLiteral("cos"), itemText);
+        setToolbarFace(Tool::Trig, QStringLiteral("cos"), itemText);
     else if (itemText == QLatin1String("Insert Tangent"))
-        setToolbarFace(10, QStringLiteral("tan"), itemText);
+        setToolbarFace(Tool::Trig, QStringLiteral("tan"), itemText);
     else if (itemText == QLatin1String("Insert Root"))
-        setToolbarFace(9, QStringLiteral("root"), itemText);
+        setToolbarFace(Tool::Root, QStringLiteral("root"), itemText);
     else if (itemText == QLatin1String("Insert Exponent"))
-        setToolbarFace(9, QStringLiteral("power"), itemText);
+        setToolbarFace(Tool::Root, QStringLiteral("power"), itemText);
 }
 
 } // namespace linoveta

@@ -83,11 +83,11 @@ void frmGraphMain::mnuPtSeries_Click()
         m_ui.mnuPtSeries->setChecked(true);
         m_ui.ListView1->hide();
         m_ui.mnuToggleCoordinates->setChecked(false);
-        setToolbarFace(14, QStringLiteral("gra"), QStringLiteral("Graph Analysis"));
+        setToolbarFace(Tool::Regression, QStringLiteral("gra"), QStringLiteral("Graph Analysis"));
     } else {
         m_ui.Check1->setChecked(false);
         m_ui.mnuPtSeries->setChecked(false);
-        setToolbarFace(14, QStringLiteral("regress"), QStringLiteral("Regression Analysis"));
+        setToolbarFace(Tool::Regression, QStringLiteral("regress"), QStringLiteral("Regression Analysis"));
     }
     Check1_Click();
 }
@@ -100,18 +100,18 @@ void frmGraphMain::Check1_Click()
     for (QAction *a : {m_ui.mnuToggleCoordinates, m_ui.mnuExponent, m_ui.mnuRoot, m_ui.mnuTrig, m_ui.mnuInsertF,
                        m_ui.mnuInsertAbs, m_ui.mnuInsertPi})
         a->setEnabled(!on);
-    m_ui.toolbarButtons[9].action->setEnabled(!on);
-    m_ui.toolbarButtons[10].action->setEnabled(!on);
+    m_ui.toolbarButtons[Tool::Root].action->setEnabled(!on);
+    m_ui.toolbarButtons[Tool::Trig].action->setEnabled(!on);
     if (on) {
         m_ui.mnuShade->setEnabled(canGraph);
         m_ui.mnuEvaluate->setEnabled(canGraph);
-        m_ui.toolbarButtons[12].action->setEnabled(false);
-        m_ui.toolbarButtons[13].action->setEnabled(false);
+        m_ui.toolbarButtons[Tool::Evaluate].action->setEnabled(false);
+        m_ui.toolbarButtons[Tool::Area].action->setEnabled(false);
         m_ui.frmGraph->setToolTip(QStringLiteral("Click on graph to enter point."));
         DrawPointSeries();
     } else {
-        m_ui.toolbarButtons[12].action->setEnabled(canGraph);
-        m_ui.toolbarButtons[13].action->setEnabled(canGraph);
+        m_ui.toolbarButtons[Tool::Evaluate].action->setEnabled(canGraph);
+        m_ui.toolbarButtons[Tool::Area].action->setEnabled(canGraph);
         m_ui.frmGraph->setToolTip(QStringLiteral("Drag mouse to select display region."));
         GraphFunctions();
         m_ui.Paper[m_program.VisibleLines]->setFocus(Qt::OtherFocusReason);

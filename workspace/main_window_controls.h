@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 
 class QAction;
 class QCheckBox;
@@ -39,10 +40,30 @@ struct ToolbarButton {
     QToolButton *button = nullptr;   // the widget, for the drop-down buttons
 };
 
+// The toolbar's sixteen slots, left to right. The separators and the placeholder have no button;
+// Root and Trig are the drop-down buttons whose face follows the last choice.
+enum class Tool : int {
+    Graph = 1, Placeholder, Save, Open, Print, Separator1, Erase, Separator2, Root, Trig,
+    Separator3, Evaluate, Area, Regression, Separator4, Web
+};
+inline constexpr int kToolCount = 16;
+
+// The toolbar's buttons by slot.
+class ToolbarButtons
+{
+public:
+    ToolbarButton &operator[](Tool slot) { return m_buttons[index(slot)]; }
+    const ToolbarButton &operator[](Tool slot) const { return m_buttons[index(slot)]; }
+
+private:
+    static std::size_t index(Tool slot) { return static_cast<std::size_t>(slot); }
+    std::array<ToolbarButton, kToolCount + 1> m_buttons{};   // 0 unused
+};
+
 struct MainWindowControls {
     // ---- Controls ----
     QToolBar *Toolbar1 = nullptr;
-    std::array<ToolbarButton, 17> toolbarButtons{};   // index 1..16; 0 unused
+    ToolbarButtons toolbarButtons;
     std::array<QLabel *, 5> Label1{};
     std::array<FormulaBox *, 5> Paper{};
     std::array<ColorSwatch *, 7> Picture1{};          // 0..4 curves, 5 regression line, 6 points

@@ -564,8 +564,8 @@ TEST_F(DocumentWindowTest, CommandsFollowTheLoadedLines)
         load(write("commands.wqz", c.text));
         EXPECT_EQ(CanGraph(tables()), c.enabled);
         for (QAction *a : {window->controls().mnuGraphIt, window->controls().mnuEvaluate, window->controls().mnuShade,
-                           window->controls().toolbarButtons[1].action, window->controls().toolbarButtons[12].action,
-                           window->controls().toolbarButtons[13].action})
+                           window->controls().toolbarButtons[Tool::Graph].action, window->controls().toolbarButtons[Tool::Evaluate].action,
+                           window->controls().toolbarButtons[Tool::Area].action})
             EXPECT_EQ(a->isEnabled(), c.enabled) << a->text().toStdString();
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(inkPixels(*window->controls().Paper[i]) > 0, !line(i).empty()) << "box " << i;

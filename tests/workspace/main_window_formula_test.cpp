@@ -66,8 +66,8 @@ TEST_F(MainWindowTest, CompletingAFormulaEnablesTheGraphCommands)
 {
     QTest::keyClicks(window->controls().Paper[0], "x");
     for (QAction *a : {window->controls().mnuGraphIt, window->controls().mnuEvaluate, window->controls().mnuShade,
-                       window->controls().toolbarButtons[1].action, window->controls().toolbarButtons[12].action,
-                       window->controls().toolbarButtons[13].action})
+                       window->controls().toolbarButtons[Tool::Graph].action, window->controls().toolbarButtons[Tool::Evaluate].action,
+                       window->controls().toolbarButtons[Tool::Area].action})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     QTest::keyClick(window->controls().Paper[0], Qt::Key_Plus);
     EXPECT_FALSE(window->controls().mnuGraphIt->isEnabled());
@@ -214,7 +214,7 @@ TEST_F(MainWindowTest, ClearDataAnsweredYesEmptiesTheFormulasAndHidesTheRows)
     EXPECT_EQ(QApplication::focusWidget(), window->controls().Paper[0]);
     EXPECT_EQ(inkPixels(*window->controls().Paper[0]), 0);
     EXPECT_FALSE(window->controls().mnuGraphIt->isEnabled());
-    EXPECT_FALSE(window->controls().toolbarButtons[1].action->isEnabled());
+    EXPECT_FALSE(window->controls().toolbarButtons[Tool::Graph].action->isEnabled());
     // The start mask is kept: typing goes on as before.
     QTest::keyClicks(window->controls().Paper[0], "x");
     EXPECT_EQ(line(0), "x");
@@ -292,8 +292,8 @@ TEST_F(MainWindowTest, AnEmptyFirstLineNeverKeepsTheGraphCommandsOff)
         EXPECT_EQ(line(0), "") << what;
         EXPECT_EQ(line(2), "3x") << what;
         for (QAction *a : {window->controls().mnuGraphIt, window->controls().mnuEvaluate, window->controls().mnuShade,
-                           window->controls().toolbarButtons[1].action, window->controls().toolbarButtons[12].action,
-                           window->controls().toolbarButtons[13].action})
+                           window->controls().toolbarButtons[Tool::Graph].action, window->controls().toolbarButtons[Tool::Evaluate].action,
+                           window->controls().toolbarButtons[Tool::Area].action})
             EXPECT_TRUE(a->isEnabled()) << what << " " << a->objectName().toStdString();
     };
     QTest::keyClick(window.get(), Qt::Key_F4);

@@ -87,8 +87,8 @@ TEST_F(MainWindowTest, OnlyTheZoomButtonsGiveTheFocusBackToTheFormula)
 {
     QTest::keyClicks(window->controls().Paper[0], "x");
     // A toolbar button keyed "zoomin" or "zoomout" dispatches as the others do.
-    window->controls().toolbarButtons[2].key = QStringLiteral("zoomin");
-    window->controls().toolbarButtons[6].key = QStringLiteral("zoomout");
+    window->controls().toolbarButtons[Tool::Placeholder].key = QStringLiteral("zoomin");
+    window->controls().toolbarButtons[Tool::Separator1].key = QStringLiteral("zoomout");
     struct Row {
         const char *command;
         std::function<void()> run;
@@ -98,8 +98,8 @@ TEST_F(MainWindowTest, OnlyTheZoomButtonsGiveTheFocusBackToTheFormula)
         {"menu Zoom In", [&] { window->controls().mnuGraphZoomIn->trigger(); }, false},
         {"menu Zoom Out", [&] { window->controls().mnuGraphZoomOut->trigger(); }, false},
         {"pop-up Zoom In", [&] { window->controls().mnuGraphWindowMenu->actions().at(2)->trigger(); }, false},
-        {"toolbar zoomin", [&] { window->Toolbar1_ButtonClick(2); }, false},
-        {"toolbar zoomout", [&] { window->Toolbar1_ButtonClick(6); }, false},
+        {"toolbar zoomin", [&] { window->Toolbar1_ButtonClick(Tool::Placeholder); }, false},
+        {"toolbar zoomout", [&] { window->Toolbar1_ButtonClick(Tool::Separator1); }, false},
         {"zoom-in button", [&] { QTest::mouseClick(window->controls().Command2, Qt::LeftButton); }, true},
         {"zoom-out button", [&] { QTest::mouseClick(window->controls().Command6, Qt::LeftButton); }, true},
     };
@@ -138,7 +138,7 @@ TEST_F(MainWindowTest, EveryKeyOnThePlotRedraws)
 TEST_F(MainWindowTest, TheGraphButtonWidensTheWindowUntilTheCurveShows)
 {
     QTest::keyClicks(window->controls().Paper[0], "30");
-    window->Toolbar1_ButtonClick(1);
+    window->Toolbar1_ButtonClick(Tool::Graph);
     EXPECT_EQ(program.graph.XMax, 40);
     EXPECT_TRUE(script.messages.empty());
 }
@@ -171,7 +171,7 @@ TEST_F(MainWindowTest, MouseReadOutAndDragZoomOnThePlot)
 
     // After a drag zoom the Graph button leaves the window alone.
     QTest::keyClicks(window->controls().Paper[0], "30");
-    window->Toolbar1_ButtonClick(1);
+    window->Toolbar1_ButtonClick(Tool::Graph);
     EXPECT_EQ(program.graph.XMax, 6);
 }
 

@@ -124,7 +124,7 @@ TEST_F(MainWindowTest, MenuBarShowsFiveMenusAndKeepsRoundOptionsHidden)
 }
 
 struct ToolbarSlot {
-    int index;
+    Tool index;
     const char *key;
     const char *toolTip;
 };
@@ -132,22 +132,33 @@ struct ToolbarSlot {
 TEST_F(MainWindowTest, ToolbarHasSixteenSlotsWithKeysAndTips)
 {
     const ToolbarSlot expectedSlots[] = {
-        {1, "graph", "Graph"}, {2, "", ""}, {3, "save", "Save"}, {4, "open", "Open"},
-        {5, "print", "Print"}, {6, "", ""}, {7, "clear", "Erase"}, {8, "", ""},
-        {9, "root", "Insert Root"}, {10, "sin", "Insert Sine"}, {11, "", ""},
-        {12, "fx", "Evaluate f(x)"}, {13, "area", "Calculate Area"},
-        {14, "regress", "Regression Analysis"}, {15, "", ""}, {16, "web", "Talvoran On The Web"},
+        {Tool::Graph, "graph", "Graph"},
+        {Tool::Placeholder, "", ""},
+        {Tool::Save, "save", "Save"},
+        {Tool::Open, "open", "Open"},
+        {Tool::Print, "print", "Print"},
+        {Tool::Separator1, "", ""},
+        {Tool::Erase, "clear", "Erase"},
+        {Tool::Separator2, "", ""},
+        {Tool::Root, "root", "Insert Root"},
+        {Tool::Trig, "sin", "Insert Sine"},
+        {Tool::Separator3, "", ""},
+        {Tool::Evaluate, "fx", "Evaluate f(x)"},
+        {Tool::Area, "area", "Calculate Area"},
+        {Tool::Regression, "regress", "Regression Analysis"},
+        {Tool::Separator4, "", ""},
+        {Tool::Web, "web", "Talvoran On The Web"},
     };
     for (const ToolbarSlot &s : expectedSlots) {
         const ToolbarButton &b = window->controls().toolbarButtons[s.index];
-        EXPECT_EQ(b.key, QLatin1String(s.key)) << s.index;
-        EXPECT_EQ(b.toolTip, QLatin1String(s.toolTip)) << s.index;
-        EXPECT_EQ(b.action != nullptr, *s.key != 0) << s.index;
+        EXPECT_EQ(b.key, QLatin1String(s.key)) << static_cast<int>(s.index);
+        EXPECT_EQ(b.toolTip, QLatin1String(s.toolTip)) << static_cast<int>(s.index);
+        EXPECT_EQ(b.action != nullptr, *s.key != 0) << static_cast<int>(s.index);
         if (b.action) {
-            EXPECT_EQ(b.action->toolTip(), QLatin1String(s.toolTip)) << s.index;
+            EXPECT_EQ(b.action->toolTip(), QLatin1String(s.toolTip)) << static_cast<int>(s.index);
         }
     }
-    for (int index : {9, 10}) {
+    for (Tool index : {Tool::Root, Tool::Trig}) {
         ASSERT_NE(window->controls().toolbarButtons[index].button, nullptr);
         EXPECT_EQ(window->controls().toolbarButtons[index].button->popupMode(), QToolButton::MenuButtonPopup);
     }
@@ -156,27 +167,27 @@ TEST_F(MainWindowTest, ToolbarHasSixteenSlotsWithKeysAndTips)
 
 TEST_F(MainWindowTest, ToolbarDispatchesOnTheButtonsKey)
 {
-    window->controls().toolbarButtons[9].action->trigger();
+    window->controls().toolbarButtons[Tool::Root].action->trigger();
     EXPECT_EQ(line(0), "~");
     QTest::keyClick(window->controls().Paper[0], Qt::Key_2);
-    window->controls().toolbarButtons[10].button->click();
+    window->controls().toolbarButtons[Tool::Trig].button->click();
     EXPECT_EQ(line(0), "~2S(");
 
-    window->controls().toolbarButtons[16].action->trigger();
+    window->controls().toolbarButtons[Tool::Web].action->trigger();
     EXPECT_EQ(script.addresses, std::vector<QString>{platform::HomePageAddress});
 
-    window->controls().toolbarButtons[7].action->trigger();
+    window->controls().toolbarButtons[Tool::Erase].action->trigger();
     EXPECT_EQ(script.questions.size(), 1u);
 
     // A key nothing answers does nothing.
-    window->Toolbar1_ButtonClick(2);
-    window->Toolbar1_ButtonClick(99);
+    window->Toolbar1_ButtonClick(Tool::Placeholder);
+    window->Toolbar1_ButtonClick(static_cast<Tool>(99));
     EXPECT_EQ(line(0), "~2S(");
 }
 
 struct DropDownCase {
     const char *item;
-    int button;
+    Tool button;
     const char *key;
     const char *inserted;   // what the next click puts on an empty line
 };
@@ -184,9 +195,9 @@ struct DropDownCase {
 TEST_F(MainWindowTest, DropDownChoicesChangeOnlyTheButtonFace)
 {
     const DropDownCase cases[] = {
-        {"Insert Cosine", 10, "cos", "C("}, {"Insert Tangent", 10, "tan", "T("},
-        {"Insert Sine", 10, "sin", "S("},   {"Insert Exponent", 9, "power", ""},
-        {"Insert Root", 9, "root", "~"},
+        {"Insert Cosine", Tool::Trig, "cos", "C("}, {"Insert Tangent", Tool::Trig, "tan", "T("},
+        {"Insert Sine", Tool::Trig, "sin", "S("},   {"Insert Exponent", Tool::Root, "power", ""},
+        {"Insert Root", Tool::Root, "root", "~"},
     };
     for (const DropDownCase &c : cases) {
         ClearAllFormulas(tables());
@@ -209,7 +220,7 @@ TEST_F(MainWindowTest, DropDownChoicesChangeOnlyTheButtonFace)
     ClearAllFormulas(tables());
     QTest::keyClick(window->controls().Paper[0], Qt::Key_X);
     window->Toolbar1_ButtonMenuClick("Insert Exponent");
-    window->controls().toolbarButtons[9].action->trigger();
+    window->controls().toolbarButtons[Tool::Root].action->trigger();
     EXPECT_EQ(line(0), "x^");
 }
 
@@ -378,7 +389,7 @@ TEST_F(MainWindowTest, WebCommandsSayWhenNoBrowserCanBeStarted)
         {"Home Page", [this] { window->controls().mnuHomePage->trigger(); }, platform::HomePageAddress},
         {"Online Support", [this] { window->controls().mnuOnlineSupport->trigger(); },
          platform::SupportPageAddress},
-        {"toolbar", [this] { window->controls().toolbarButtons[16].action->trigger(); },
+        {"toolbar", [this] { window->controls().toolbarButtons[Tool::Web].action->trigger(); },
          platform::HomePageAddress},
     };
     for (const auto &c : commands) {

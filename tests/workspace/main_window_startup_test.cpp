@@ -55,8 +55,8 @@ TEST_F(MainWindowTest, StartsWithOneRowTheStartMaskAndTheFocusInBoxZero)
 
 TEST_F(MainWindowTest, GraphEvaluateAndAreaStartDisabledEverywhere)
 {
-    for (int index : {1, 12, 13})
-        EXPECT_FALSE(window->controls().toolbarButtons[index].action->isEnabled()) << index;
+    for (Tool slot : {Tool::Graph, Tool::Evaluate, Tool::Area})
+        EXPECT_FALSE(window->controls().toolbarButtons[slot].action->isEnabled()) << static_cast<int>(slot);
     EXPECT_FALSE(window->controls().mnuGraphIt->isEnabled());
     EXPECT_FALSE(window->controls().mnuEvaluate->isEnabled());
     EXPECT_FALSE(window->controls().mnuShade->isEnabled());

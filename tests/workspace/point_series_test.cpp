@@ -471,7 +471,7 @@ TEST_F(PointPanelTest, RegressionFunctionShowsTheEquationOfTheLastDrawing)
 class PointSeriesModeTest : public MainWindowTest
 {
 protected:
-    QAction *toolbar(int index) { return window->controls().toolbarButtons[static_cast<std::size_t>(index)].action; }
+    QAction *toolbar(Tool slot) { return window->controls().toolbarButtons[slot].action; }
     std::vector<QAction *> formulaOnlyItems()
     {
         return {window->controls().mnuToggleCoordinates, window->controls().mnuExponent, window->controls().mnuRoot,
@@ -495,21 +495,21 @@ TEST_F(PointSeriesModeTest, ToggleSwitchesPanelMenusToolbarAndTips)
     for (QWidget *w : panel())
         EXPECT_TRUE(w->isHidden());
 
-    window->controls().toolbarButtons[14].action->trigger(); // enter through toolbar button 14
+    window->controls().toolbarButtons[Tool::Regression].action->trigger(); // enter through toolbar button 14
     EXPECT_TRUE(window->controls().Check1->isChecked());
     EXPECT_TRUE(window->controls().mnuPtSeries->isChecked());
     for (QWidget *w : panel())
         EXPECT_FALSE(w->isHidden());
     for (QAction *a : formulaOnlyItems())
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-    for (int index : {9, 10, 12, 13})
-        EXPECT_FALSE(toolbar(index)->isEnabled()) << index;
+    for (Tool slot : {Tool::Root, Tool::Trig, Tool::Evaluate, Tool::Area})
+        EXPECT_FALSE(toolbar(slot)->isEnabled()) << static_cast<int>(slot);
     // No formula is typed, so Calculate Area and Evaluate f(x) stay off.
     EXPECT_FALSE(window->controls().mnuShade->isEnabled());
     EXPECT_FALSE(window->controls().mnuEvaluate->isEnabled());
     EXPECT_EQ(window->controls().frmGraph->toolTip(), "Click on graph to enter point.");
-    EXPECT_EQ(window->controls().toolbarButtons[14].key, "gra");
-    EXPECT_EQ(window->controls().toolbarButtons[14].toolTip, "Graph Analysis");
+    EXPECT_EQ(window->controls().toolbarButtons[Tool::Regression].key, "gra");
+    EXPECT_EQ(window->controls().toolbarButtons[Tool::Regression].toolTip, "Graph Analysis");
     EXPECT_EQ(window->controls().Command4->toolTip(), "Click here to insert point into point series.");
     EXPECT_EQ(window->controls().Command5->toolTip(), "Click here to display the regression function.");
     EXPECT_EQ(window->controls().Command7->toolTip(), "Click here to return to Graph Analysis.");
@@ -523,13 +523,13 @@ TEST_F(PointSeriesModeTest, ToggleSwitchesPanelMenusToolbarAndTips)
         EXPECT_TRUE(w->isHidden());
     for (QAction *a : formulaOnlyItems())
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
-    EXPECT_TRUE(toolbar(9)->isEnabled());
-    EXPECT_TRUE(toolbar(10)->isEnabled());
-    EXPECT_FALSE(toolbar(12)->isEnabled());
-    EXPECT_FALSE(toolbar(13)->isEnabled());
+    EXPECT_TRUE(toolbar(Tool::Root)->isEnabled());
+    EXPECT_TRUE(toolbar(Tool::Trig)->isEnabled());
+    EXPECT_FALSE(toolbar(Tool::Evaluate)->isEnabled());
+    EXPECT_FALSE(toolbar(Tool::Area)->isEnabled());
     EXPECT_EQ(window->controls().frmGraph->toolTip(), "Drag mouse to select display region.");
-    EXPECT_EQ(window->controls().toolbarButtons[14].key, "regress");
-    EXPECT_EQ(window->controls().toolbarButtons[14].toolTip, "Regression Analysis");
+    EXPECT_EQ(window->controls().toolbarButtons[Tool::Regression].key, "regress");
+    EXPECT_EQ(window->controls().toolbarButtons[Tool::Regression].toolTip, "Regression Analysis");
 }
 
 TEST_F(PointSeriesModeTest, TypedAndClickedPointsSurviveLeavingTheMode)
