@@ -69,8 +69,8 @@ float Val(std::string_view s) { return Single(ParseLeadingNumber(s)); }
 }  // namespace
 
 BreakdownTables::BreakdownTables()
-    : termCount_(51 * 51, 0), levels_(21), hasProduct_(101) {
-  for (auto& row : hasProduct_) row.fill(false);
+    : m_termCount(51 * 51, 0), m_levels(21), m_hasProduct(101) {
+  for (auto& row : m_hasProduct) row.fill(false);
 }
 
 BrkTermRec& BreakdownTables::Term(int side, int depth, int group, int term) {
@@ -78,17 +78,17 @@ BrkTermRec& BreakdownTables::Term(int side, int depth, int group, int term) {
       term > 100)
     OutOfRange();
   const auto key = static_cast<std::uint32_t>(((side * 21 + depth) * 51 + group) * 101 + term);
-  return terms_[key];
+  return m_terms[key];
 }
 
 std::int16_t& BreakdownTables::TermCount(int depth, int group) {
   if (depth < 0 || depth > 50 || group < 0 || group > 50) OutOfRange();
-  return termCount_[static_cast<std::size_t>(depth * 51 + group)];
+  return m_termCount[static_cast<std::size_t>(depth * 51 + group)];
 }
 
 BrkLevelRec& BreakdownTables::Level(int depth) {
   if (depth < 0 || depth > 20) OutOfRange();
-  return levels_[static_cast<std::size_t>(depth)];
+  return m_levels[static_cast<std::size_t>(depth)];
 }
 
 BrkGroupRec& BreakdownTables::Group(int depth, int group) {
@@ -99,7 +99,7 @@ BrkGroupRec& BreakdownTables::Group(int depth, int group) {
 
 bool& BreakdownTables::GroupHasProduct(int depth, int group) {
   if (depth < 0 || depth > 100 || group < 0 || group > 100) OutOfRange();
-  return hasProduct_[static_cast<std::size_t>(depth)][static_cast<std::size_t>(group)];
+  return m_hasProduct[static_cast<std::size_t>(depth)][static_cast<std::size_t>(group)];
 }
 
 std::string SingleText(float v) {

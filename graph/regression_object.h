@@ -41,7 +41,7 @@ public:
     std::string ReturnRegEq() const;
     void Init();
     double Coeff(int i);
-    int Degree() const { return m_Degree; }
+    int Degree() const { return m_degree; }
     void Degree(int value);
     int XYCount() const;
     // Refuses the point as a whole (RegressionError 6) when a power or sum would overflow.
@@ -75,9 +75,9 @@ private:
     bool SolveOrthogonal(int n);
     int EffectiveDegree() const;
 
-    int m_Degree = 2;
-    bool CoefValid = false;
-    std::vector<std::pair<double, double>> m_Points;
-    OrthogonalFit m_Fit;
-    std::array<double, kMaxDegree + 1> Coef{};
+    int m_degree = 2;
+    bool m_coefValid = false;
+    std::vector<std::pair<double, double>> m_points;
+    OrthogonalFit m_fit;
+    std::array<double, kMaxDegree + 1> m_coef{};
 };
