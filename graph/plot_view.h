@@ -7,10 +7,10 @@
 #include <functional>
 #include <string>
 
+namespace linoveta {
+
 class Surface;
 class ImageSurface;
-
-namespace linoveta {
 
 // The commands that change the graph window and redraw: scale, the redraw entries, zoom,
 // reset, panning, auto-fit and the drag zoom with its rubber band. No widget: the main window

@@ -9,6 +9,8 @@
 #include <cfloat>
 #include <cmath>
 
+namespace linoveta {
+
 RegressionObject::RegressionObject()
 {
     Init();
@@ -323,3 +325,5 @@ RegressionObject::OrthogonalFit::powerCoefficients() const
     }
     return out;
 }
+
+} // namespace linoveta

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace linoveta {
+
 // Raised by RegressionObject for a rejected degree (number 6000) or a point whose powers
 // would leave the double range (number 6, the overflow a caller would otherwise meet).
 class RegressionError : public std::runtime_error
@@ -81,3 +83,5 @@ private:
     OrthogonalFit m_fit;
     std::array<double, kMaxDegree + 1> m_coef{};
 };
+
+} // namespace linoveta

@@ -8,6 +8,8 @@
 #include <optional>
 #include <stdexcept>
 
+namespace linoveta {
+
 namespace {
 
 constexpr RgbValue kRed = 0x0000FF;
@@ -409,3 +411,5 @@ void PrintFormula(const QString &text, Surface &target, const FormulaMessageSink
     typeset(text, target, profile, messages);
 }
 } // namespace basFPrint2
+
+} // namespace linoveta

@@ -7,6 +7,8 @@
 #include <functional>
 #include <utility>
 
+namespace linoveta {
+
 // The message shown when a formula line cannot be typeset.
 inline const char kFormulaErrorMessage[] = "An error occurred while displaying information.";
 
@@ -45,3 +47,5 @@ void PrintFormula(const QString &text, Surface &target, const FormulaMessageSink
 namespace basFPrint2 {
 void PrintFormula(const QString &text, Surface &target, const FormulaMessageSink &messages);
 }
+
+} // namespace linoveta

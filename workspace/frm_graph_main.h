@@ -37,10 +37,9 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 
-class RegressionObject;
-
 namespace linoveta {
 
+class RegressionObject;
 struct Program;
 class PrinterService;
 class frmPrintSetup;

@@ -9,7 +9,11 @@
 
 namespace {
 
+using linoveta::DrawMode;
+using linoveta::FillCross;
+using linoveta::FillSolid;
 using linoveta::GraphWindow;
+using linoveta::ImageSurface;
 using linoveta::PlotView;
 
 // A view whose plot only logs the window it was drawn at.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using namespace linoveta;
+
 // The recording surface's characters are FontSize / 2 wide: 6 units at size 12, 4 at size 8.
 // Each log row is "'text' x,y size colour"; "end" is a line end, "page" a new page.
 namespace {
