@@ -125,13 +125,13 @@ void frmGraphMain::ClearPointSeries()
 
 void frmGraphMain::Text2_KeyPress(int keyAscii)
 {
-    if (keyAscii == 13)
+    if (keyAscii == kKeyEnter)
         Text3->setFocus(Qt::OtherFocusReason);
 }
 
 void frmGraphMain::Text3_KeyPress(int keyAscii)
 {
-    if (keyAscii == 13)
+    if (keyAscii == kKeyEnter)
         Command4->setFocus(Qt::OtherFocusReason);
 }
 
