@@ -1,6 +1,7 @@
 #include "typeset/formula_typesetter.h"
 
 #include "engine/shown_text.h"
+#include "typeset/colour_text.h"
 
 #include <QtGlobal>
 
@@ -370,7 +371,7 @@ void PrintFormula(const QString &text, Surface &target, const FormulaMessageSink
     profile.startDown = 12;
     target.setForeColor(kBlack);
     if (colourOn)
-        profile.startColour = RgbValue(colour.trimmed().toLongLong());
+        profile.startColour = ColourFromText(colour.trimmed().toStdString()).value_or(kBlack);
     profile.lineClose = colourOn ? kBlue : kBlack;
     profile.groupClose = kBlue;
     profile.wrapAt = 765;

@@ -35,8 +35,9 @@ void PrintFormula(const QString &text, Surface &target, const FormulaMessageSink
                   bool wrap = false);
 }
 
-// Printer: a landscape page of 800 x 600 units in TalvoranFont 12. colour is the decimal
-// text of the line's RGB value, used when colourOn. Breaks lines at x 765 and pages below 560.
+// Printer: a landscape page of 800 x 600 units in TalvoranFont 12. colour is the line's
+// ColourText, used when colourOn (black when it does not read). Breaks lines at x 765 and
+// pages below 560.
 namespace basFPrint3 {
 void PrintFormula(const QString &text, Surface &target, const FormulaMessageSink &messages,
                   bool colourOn, const QString &colour);
