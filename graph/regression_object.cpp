@@ -151,19 +151,30 @@ constexpr long double kWideNoise = 0x1p-96L;
 // vanishes on the points; one of degree n that vanishes only gets the coefficient 0.
 bool RegressionObject::SolveOrthogonal(int n)
 {
-    using Real = Wide;
-    const std::size_t m = m_points.size();
     OrthogonalFit fit;
     fit.degree = n;
+    ScaleFit(fit);
+    if (!ProjectOntoOrthogonal(fit))
+        return false;
+    for (int k = 0; k <= kMaxDegree; ++k) {
+        fit.alphaL[k] = static_cast<long double>(fit.alpha[k]);
+        fit.betaL[k] = static_cast<long double>(fit.beta[k]);
+        fit.bL[k] = static_cast<long double>(fit.b[k]);
+    }
+    return AdoptFit(fit);
+}
+
+// Scales are powers of two and the centre is the middle of the x range, so t is exact for
+// simple data and the power coefficients carry no rounding that was not in the fit.
+void RegressionObject::ScaleFit(OrthogonalFit &fit) const
+{
     double lo = m_points.front().first, hi = lo, yMax = 0;
     for (const auto &[x, y] : m_points) {
         lo = std::min(lo, x);
         hi = std::max(hi, x);
         yMax = std::max(yMax, std::fabs(y));
     }
-    // Scales are powers of two and the centre is the middle of the x range, so t is exact for
-    // simple data and the power coefficients carry no rounding that was not in the fit.
-    if (n >= 1) {
+    if (fit.degree >= 1) {
         fit.centre = lo / 2 + hi / 2;
         const double half = hi / 2 - lo / 2;
         if (half > 0) {
@@ -178,7 +189,14 @@ bool RegressionObject::SolveOrthogonal(int n)
         std::frexp(yMax, &exponent);
         fit.yScale = std::ldexp(1.0, exponent - 1);
     }
+}
 
+// The recurrence and the projections of SolveOrthogonal, in Wide, up to fit.degree.
+bool RegressionObject::ProjectOntoOrthogonal(OrthogonalFit &fit) const
+{
+    using Real = Wide;
+    const int n = fit.degree;
+    const std::size_t m = m_points.size();
     std::vector<Real> t(m), residual(m), previous(m, 0), current(m, 1), next(m);
     long double ySquares = 0;
     for (std::size_t i = 0; i < m; ++i) {
@@ -228,14 +246,14 @@ bool RegressionObject::SolveOrthogonal(int n)
         for (std::size_t i = 0; i < m; ++i)
             residual[i] -= fit.b[k] * current[i];
     }
-    for (int k = 0; k <= kMaxDegree; ++k) {
-        fit.alphaL[k] = static_cast<long double>(fit.alpha[k]);
-        fit.betaL[k] = static_cast<long double>(fit.beta[k]);
-        fit.bL[k] = static_cast<long double>(fit.b[k]);
-    }
+    return true;
+}
 
-    // x values that differ by next to nothing give slopes beyond a double: no usable fit at
-    // this degree, as with a singular system.
+// x values that differ by next to nothing give slopes beyond a double: no usable fit at
+// this degree, as with a singular system. Otherwise the fit and its coefficients are kept.
+bool RegressionObject::AdoptFit(const OrthogonalFit &fit)
+{
+    const int n = fit.degree;
     const auto coef = fit.powerCoefficients();
     for (int k = 0; k <= n; ++k)
         if (!std::isfinite(coef[k]))

@@ -75,6 +75,9 @@ private:
 
     void Solve();
     bool SolveOrthogonal(int n);
+    void ScaleFit(OrthogonalFit &fit) const;
+    bool ProjectOntoOrthogonal(OrthogonalFit &fit) const;
+    bool AdoptFit(const OrthogonalFit &fit);
     int EffectiveDegree() const;
 
     int m_degree = 2;
