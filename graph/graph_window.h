@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/key_codes.h"
+
 #include <QLocale>
 #include <QString>
 
@@ -36,7 +38,7 @@ struct GraphWindow {
     bool ZoomOut();
     // Back to -20..20 on both axes; clears UserWindow.
     void Reset();
-    // Moves the window for the eight panning key codes (33..40); other codes change nothing.
+    // Moves the window for the panning keys kKeyPageUp..kKeyDown; other codes change nothing.
     // Returns whether the window moved; the caller redraws either way.
     bool Pan(int keyCode);
     // The sampling step for a surface `pixelWidth` pixels wide; the sum of the absolute limits,
@@ -44,12 +46,6 @@ struct GraphWindow {
     static double SamplingStep(double xMin, double xMax, double pixelWidth);
     // Installs the first-plot colours when no plot has run yet; returns whether it did.
     bool InstallFirstPlotColours();
-};
-
-// Window key codes of the panning keys.
-enum PanKey : int {
-    kKeyPageUp = 33, kKeyPageDown = 34, kKeyEnd = 35, kKeyHome = 36,
-    kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40,
 };
 
 // The rubber band of a drag zoom, in graph units. The pointer arrives in single precision.

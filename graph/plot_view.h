@@ -6,10 +6,10 @@
 
 #include <string>
 
+namespace linoveta {
+
 class Surface;
 class ImageSurface;
-
-namespace linoveta {
 
 // What the view calls in the window around it to draw and report.
 class PlotViewHost

@@ -285,9 +285,9 @@ bool frmGraphMain::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (watched == m_ui.Text2)
-                Text2_KeyPress(13);
+                Text2_KeyPress(kKeyEnter);
             else
-                Text3_KeyPress(13);
+                Text3_KeyPress(kKeyEnter);
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -28,6 +28,7 @@
 
 namespace linoveta {
 
+class RegressionObject;
 struct Program;
 class PrinterService;
 class frmPrintSetup;

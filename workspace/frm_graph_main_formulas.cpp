@@ -67,7 +67,7 @@ void frmGraphMain::Paper_LostFocus(int)
 
 void frmGraphMain::Paper_KeyDown(int, int keyCode, int shift)
 {
-    if (keyCode >= 33 && keyCode <= 40)
+    if (keyCode >= kKeyPageUp && keyCode <= kKeyDown)
         frmGraph_KeyDown(keyCode, shift);
 }
 

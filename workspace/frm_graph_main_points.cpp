@@ -124,13 +124,13 @@ void frmGraphMain::ClearPointSeries() { m_pointPanel->ClearPointSeries(); }
 
 void frmGraphMain::Text2_KeyPress(int keyAscii)
 {
-    if (keyAscii == 13)
+    if (keyAscii == kKeyEnter)
         m_ui.Text3->setFocus(Qt::OtherFocusReason);
 }
 
 void frmGraphMain::Text3_KeyPress(int keyAscii)
 {
-    if (keyAscii == 13)
+    if (keyAscii == kKeyEnter)
         m_ui.Command4->setFocus(Qt::OtherFocusReason);
 }
 

@@ -8,9 +8,9 @@
 
 #include <vector>
 
-class ImageSurface;
-
 namespace linoveta {
+
+class ImageSurface;
 
 struct Program;
 

@@ -17,6 +17,7 @@
 namespace {
 
 using linoveta::GraphWindow;
+using linoveta::ImageSurface;
 using linoveta::PlotControls;
 using linoveta::PlotEvaluator;
 using linoveta::Plotter;

@@ -12,6 +12,16 @@ using linoveta::AutoFitGraph;
 using linoveta::AutoFitResult;
 using linoveta::DragZoom;
 using linoveta::GraphWindow;
+using linoveta::kKeyDown;
+using linoveta::kKeyEnd;
+using linoveta::kKeyEnter;
+using linoveta::kKeyF1;
+using linoveta::kKeyHome;
+using linoveta::kKeyLeft;
+using linoveta::kKeyPageDown;
+using linoveta::kKeyPageUp;
+using linoveta::kKeyRight;
+using linoveta::kKeyUp;
 
 TEST(GraphWindowZoom, StopsAfterFiveHalvingsAndThirteenDoublingsFromTheStart)
 {
@@ -68,11 +78,11 @@ TEST(GraphWindowPan, KeySequencesMoveTheWindowAndLeaveUserWindowAlone)
         double xMin, xMax, yMin, yMax;
     };
     const std::array<Case, 5> cases{{
-        {{38}, -20, 20, -19, 21},                  // Up shows a higher part of the plane
-        {{40, 40, 37}, -21, 19, -22, 18},
-        {{33, 34, 36, 35}, -20, 20, -20, 20},      // each page key undoes its partner
-        {{36, 36, 39}, -39, 1, -20, 20},
-        {{13, 65, 112}, -20, 20, -20, 20},         // keys that do not pan change nothing
+        {{kKeyUp}, -20, 20, -19, 21}, // Up shows a higher part of the plane
+        {{kKeyDown, kKeyDown, kKeyLeft}, -21, 19, -22, 18},
+        {{kKeyPageUp, kKeyPageDown, kKeyHome, kKeyEnd}, -20, 20, -20, 20}, // each undoes its partner
+        {{kKeyHome, kKeyHome, kKeyRight}, -39, 1, -20, 20},
+        {{kKeyEnter, 'A', kKeyF1}, -20, 20, -20, 20}, // keys that do not pan change nothing
     }};
     for (const auto& c : cases) {
         GraphWindow w;
@@ -86,8 +96,8 @@ TEST(GraphWindowPan, KeySequencesMoveTheWindowAndLeaveUserWindowAlone)
         EXPECT_TRUE(w.UserWindow);
     }
     GraphWindow w;
-    EXPECT_FALSE(w.Pan(13));
-    EXPECT_TRUE(w.Pan(35));
+    EXPECT_FALSE(w.Pan(kKeyEnter));
+    EXPECT_TRUE(w.Pan(kKeyEnd));
 }
 
 TEST(GraphWindowReset, RestoresTheStartWindowAndClearsUserWindow)

@@ -9,7 +9,11 @@
 
 namespace {
 
+using linoveta::DrawMode;
+using linoveta::FillCross;
+using linoveta::FillSolid;
 using linoveta::GraphWindow;
+using linoveta::ImageSurface;
 using linoveta::PlotView;
 
 // A view whose plot only logs the window it was drawn at.
@@ -64,9 +68,10 @@ TEST(PlotViewRedraw, CommandsRedrawThroughTheModeAndStopAtTheirLimits)
         {"zoom out", false, [](PlotView& v, GraphWindow&) { v.ZoomOut(); }, {"plot -40..40"}},
         {"zoom in at the stop", false,
          [](PlotView& v, GraphWindow& w) { w.XMin = -0.5; w.XMax = 0.5; v.ZoomIn(); }, {}},
-        {"a key that does not pan still redraws", false, [](PlotView& v, GraphWindow&) { v.KeyDown(65); },
+        {"a key that does not pan still redraws", false, [](PlotView& v, GraphWindow&) { v.KeyDown('A'); },
          {"plot -20..20"}},
-        {"End pans right", false, [](PlotView& v, GraphWindow&) { v.KeyDown(35); }, {"plot -10..30"}},
+        {"End pans right", false, [](PlotView& v, GraphWindow&) { v.KeyDown(linoveta::kKeyEnd); },
+         {"plot -10..30"}},
         {"point series", true, [](PlotView& v, GraphWindow&) { v.ZoomOut(); }, {"points"}},
         {"reset", false,
          [](PlotView& v, GraphWindow& w) { w.XMin = 1; w.XMax = 3; w.UserWindow = true; v.Reset(); },

@@ -31,7 +31,7 @@ TEST_F(MainWindowTest, TypingIntoABoxReachesTheEngineAndRepaintsEveryBox)
     EXPECT_GT(inkPixels(*window->controls().Paper[1]), 0);
     EXPECT_EQ(tables().LastFunction, 1);
 
-    // Backspace is handed to the engine as code 8.
+    // Backspace is handed to the engine as kKeyBackspace.
     QTest::keyClick(window->controls().Paper[1], Qt::Key_Backspace);
     QTest::keyClick(window->controls().Paper[1], Qt::Key_Backspace);
     EXPECT_EQ(line(1), "");

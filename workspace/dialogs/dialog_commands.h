@@ -6,9 +6,10 @@
 
 class QSlider;
 class QWidget;
-class Surface;
 
 namespace linoveta {
+
+class Surface;
 
 struct Program;
 class frmCalcFX;
