@@ -22,6 +22,8 @@ TEST_PACKAGES    = libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev lo
                    poppler-utils cups printer-driver-cups-pdf
 FUZZ_PACKAGES    = clang libclang-rt-14-dev
 LOOK_PACKAGES    = xvfb xauth imagemagick
+# clang-tidy brings run-clang-tidy, which `make lint` runs; clang-format is the tree's formatter.
+LINT_PACKAGES    = clang-tidy clang-format
 # The suite runs a second time in a locale whose decimal separator is ",".
 COMMA_LOCALE     = de_DE.UTF-8
 
@@ -46,7 +48,7 @@ CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINOVETA_
 # The prefix of `make install` and `make uninstall`: PREFIX, else the one the tree was set up with.
 INSTALL_PREFIX = $(or $(PREFIX),$(shell sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' $(BUILD)/CMakeCache.txt 2>/dev/null),/usr/local)
 
-.PHONY: run test build program deps test-deps sanitize fuzz bench look install uninstall clean
+.PHONY: run test build program deps test-deps sanitize fuzz bench look lint install uninstall clean
 
 deps:
 	$(call install_missing,$(PACKAGES))
@@ -133,6 +135,23 @@ look: program
 	$(call install_missing,$(LOOK_PACKAGES))
 	xvfb-run -a -s "-screen 0 1280x900x24" sh -c \
 	  '$(BUILD)/linoveta & sleep 6; import -window root $(BUILD)/screenshot.png; kill $$!'
+
+# clang-tidy with the checks in .clang-tidy over the program's own sources (not the tests or
+# benchmarks), one file per job; any finding fails. A finding in a header is shown once, not once
+# per file that includes it. Only the build tree's compile_commands.json is needed, so a tree
+# that is not set up yet is configured but not built.
+LINT_FOLDERS = engine typeset graph workspace app
+lint: deps
+	$(call install_missing,$(LINT_PACKAGES))
+	@[ -f $(BUILD)/compile_commands.json ] || $(CONFIGURE) -DLINOVETA_TESTS=OFF -DLINOVETA_BENCH=OFF
+	@out=$$(mktemp); status=0; \
+	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet \
+	  '^$(CURDIR)/($(subst $(eval) ,|,$(LINT_FOLDERS)))/.*\.cpp$$' >$$out 2>&1 || status=1; \
+	sed -e 's/\x1b\[[0-9;]*m//g' -e 's|$(abspath $(BUILD))/include/[^/]*/||' -e 's|^$(CURDIR)/||' $$out | \
+	  grep -v -e '^clang-tidy' -e '^[0-9]* warnings\? generated\.$$' | \
+	  awk '/^[^ ]+:[0-9]+:[0-9]+: (error|warning): / { again = seen[$$0]++ } !again'; \
+	rm -f $$out; \
+	if [ $$status = 0 ]; then echo "lint: no findings"; else echo "lint: findings above"; exit 1; fi
 
 # Installs the program, its menu entry, its document type and its icon under PREFIX (CMake's
 # default when empty), and brings the desktop's type and menu databases there up to date.

@@ -55,146 +55,180 @@ void magnifier(QPainter &p, bool plus)
         p.drawLine(QPointF(20, 13), QPointF(20, 27));
 }
 
+void drawPrint(QPainter &p)
+{
+    p.setPen(QPen(ink, 2));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(14, 5, 20, 16));
+    p.setBrush(QColor(150, 150, 160));
+    p.drawRoundedRect(QRectF(5, 19, 38, 17), 3, 3);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(12, 30, 24, 13));
+    p.setPen(QPen(QColor(120, 120, 120), 1.5));
+    p.drawLine(QPointF(15, 35), QPointF(33, 35));
+    p.drawLine(QPointF(15, 39), QPointF(29, 39));
+    p.setBrush(QColor(60, 200, 60));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(37, 24), 2, 2);
+}
+
+void drawGraph(QPainter &p)
+{
+    axes(p, QRectF(5, 5, 38, 38));
+    QPainterPath path;
+    for (int i = 0; i <= 38; ++i) {
+        const double x = 5 + i, y = 24 - 14 * std::sin((i - 19) / 6.0);
+        i == 0 ? path.moveTo(x, y) : path.lineTo(x, y);
+    }
+    p.setPen(QPen(curveRed, 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+}
+
+void drawGra(QPainter &p)
+{
+    axes(p, QRectF(5, 5, 38, 38));
+    p.setPen(QPen(curveRed, 3));
+    QPainterPath path;
+    for (int i = 0; i <= 34; ++i) {
+        const double x = 7 + i, y = 40 - (i * i) / 36.0;
+        i == 0 ? path.moveTo(x, y) : path.lineTo(x, y);
+    }
+    p.drawPath(path);
+    p.setPen(Qt::NoPen);
+    p.setBrush(blue);
+    for (QPointF pt : {QPointF(12, 37), QPointF(20, 33), QPointF(28, 25), QPointF(36, 13)})
+        p.drawEllipse(pt, 3, 3);
+}
+
+void drawRegress(QPainter &p)
+{
+    axes(p, QRectF(5, 5, 38, 38));
+    p.setPen(QPen(curveRed, 3));
+    p.drawLine(QPointF(7, 40), QPointF(42, 9));
+    p.setPen(Qt::NoPen);
+    p.setBrush(blue);
+    for (QPointF pt : {QPointF(11, 33), QPointF(17, 34), QPointF(23, 23), QPointF(30, 22),
+                       QPointF(36, 12)})
+        p.drawEllipse(pt, 3, 3);
+}
+
+void drawClear(QPainter &p)
+{
+    p.translate(24, 26);
+    p.rotate(-35);
+    p.setPen(QPen(ink, 2));
+    p.setBrush(QColor(240, 120, 140));
+    p.drawRoundedRect(QRectF(-17, -9, 22, 18), 3, 3);
+    p.setBrush(QColor(80, 110, 200));
+    p.drawRoundedRect(QRectF(5, -9, 12, 18), 3, 3);
+    p.resetTransform();
+    p.setPen(QPen(QColor(120, 120, 120), 2, Qt::DashLine));
+    p.drawLine(QPointF(6, 44), QPointF(42, 44));
+}
+
+void drawWeb(QPainter &p)
+{
+    QRadialGradient g(QPointF(18, 16), 24);
+    g.setColorAt(0, QColor(140, 200, 255));
+    g.setColorAt(1, QColor(20, 80, 190));
+    p.setBrush(g);
+    p.setPen(QPen(QColor(20, 50, 120), 2));
+    p.drawEllipse(QPointF(24, 24), 19, 19);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(230, 240, 255), 1.6));
+    p.drawEllipse(QPointF(24, 24), 8, 19);
+    p.drawLine(QPointF(24, 5), QPointF(24, 43));
+    p.drawLine(QPointF(5, 24), QPointF(43, 24));
+    p.drawLine(QPointF(9, 14), QPointF(39, 14));
+    p.drawLine(QPointF(9, 34), QPointF(39, 34));
+}
+
+void drawOpen(QPainter &p)
+{
+    p.setPen(QPen(QColor(120, 90, 20), 2));
+    p.setBrush(QColor(230, 190, 70));
+    p.drawRect(QRectF(4, 12, 36, 28));
+    p.drawRect(QRectF(4, 8, 14, 6));
+    p.setBrush(QColor(250, 215, 100));
+    QPolygonF front({QPointF(10, 20), QPointF(45, 20), QPointF(39, 40), QPointF(4, 40)});
+    p.drawPolygon(front);
+}
+
+void drawSave(QPainter &p)
+{
+    p.setPen(QPen(ink, 2));
+    p.setBrush(QColor(50, 80, 160));
+    p.drawRoundedRect(QRectF(6, 6, 36, 36), 3, 3);
+    p.setBrush(QColor(235, 235, 240));
+    p.drawRect(QRectF(13, 6, 22, 13));
+    p.setBrush(QColor(60, 60, 70));
+    p.drawRect(QRectF(28, 8, 4, 9));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(11, 26, 26, 16));
+}
+
+void drawPower(QPainter &p)
+{
+    text(p, QRectF(2, 12, 30, 34), "x", 30, true);
+    text(p, QRectF(26, 2, 20, 22), "n", 20, true, "DejaVu Serif", blue);
+}
+
+void drawRoot(QPainter &p)
+{
+    p.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF({QPointF(4, 28), QPointF(10, 25), QPointF(17, 41), QPointF(24, 8),
+                              QPointF(45, 8)}));
+    text(p, QRectF(21, 11, 24, 30), "x", 26, true);
+}
+
+void drawArea(QPainter &p)
+{
+    QPainterPath under;
+    under.moveTo(14, 40);
+    for (int i = 14; i <= 36; ++i)
+        under.lineTo(i, 30 - 16 * std::sin((i - 4) / 10.0));
+    under.lineTo(36, 40);
+    under.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(130, 180, 240));
+    p.drawPath(under);
+    p.setPen(QPen(ink, 2));
+    p.drawLine(QPointF(4, 40), QPointF(44, 40));
+    p.drawLine(QPointF(8, 44), QPointF(8, 4));
+    QPainterPath curve;
+    for (int i = 8; i <= 44; ++i) {
+        const double y = 30 - 16 * std::sin((i - 4) / 10.0);
+        i == 8 ? curve.moveTo(i, y) : curve.lineTo(i, y);
+    }
+    p.setPen(QPen(curveRed, 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(curve);
+}
+
+// The toolbar's button faces by name, each drawn on a 48-unit grid.
 std::map<QString, std::function<void(QPainter &)>> drawings()
 {
-    std::map<QString, std::function<void(QPainter &)>> d;
-    d["print"] = [](QPainter &p) {
-        p.setPen(QPen(ink, 2));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(14, 5, 20, 16));
-        p.setBrush(QColor(150, 150, 160));
-        p.drawRoundedRect(QRectF(5, 19, 38, 17), 3, 3);
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(12, 30, 24, 13));
-        p.setPen(QPen(QColor(120, 120, 120), 1.5));
-        p.drawLine(QPointF(15, 35), QPointF(33, 35));
-        p.drawLine(QPointF(15, 39), QPointF(29, 39));
-        p.setBrush(QColor(60, 200, 60));
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(QPointF(37, 24), 2, 2);
+    return {
+        {"print", drawPrint},
+        {"graph", drawGraph},
+        {"gra", drawGra},
+        {"regress", drawRegress},
+        {"clear", drawClear},
+        {"web", drawWeb},
+        {"open", drawOpen},
+        {"save", drawSave},
+        {"zoomin", [](QPainter &p) { magnifier(p, true); }},
+        {"zoomout", [](QPainter &p) { magnifier(p, false); }},
+        {"power", drawPower},
+        {"root", drawRoot},
+        {"area", drawArea},
+        {"fx", [](QPainter &p) { text(p, QRectF(0, 0, 48, 48), "f(x)", 19, true); }},
+        {"sin", [](QPainter &p) { text(p, QRectF(0, 0, 48, 48), "sin", 19); }},
+        {"cos", [](QPainter &p) { text(p, QRectF(0, 0, 48, 48), "cos", 19); }},
+        {"tan", [](QPainter &p) { text(p, QRectF(0, 0, 48, 48), "tan", 19); }},
     };
-    d["graph"] = [](QPainter &p) {
-        axes(p, QRectF(5, 5, 38, 38));
-        QPainterPath path;
-        for (int i = 0; i <= 38; ++i) {
-            const double x = 5 + i, y = 24 - 14 * std::sin((i - 19) / 6.0);
-            i == 0 ? path.moveTo(x, y) : path.lineTo(x, y);
-        }
-        p.setPen(QPen(curveRed, 3));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
-    };
-    d["gra"] = [](QPainter &p) {
-        axes(p, QRectF(5, 5, 38, 38));
-        p.setPen(QPen(curveRed, 3));
-        QPainterPath path;
-        for (int i = 0; i <= 34; ++i) {
-            const double x = 7 + i, y = 40 - (i * i) / 36.0;
-            i == 0 ? path.moveTo(x, y) : path.lineTo(x, y);
-        }
-        p.drawPath(path);
-        p.setPen(Qt::NoPen);
-        p.setBrush(blue);
-        for (QPointF pt : {QPointF(12, 37), QPointF(20, 33), QPointF(28, 25), QPointF(36, 13)})
-            p.drawEllipse(pt, 3, 3);
-    };
-    d["regress"] = [](QPainter &p) {
-        axes(p, QRectF(5, 5, 38, 38));
-        p.setPen(QPen(curveRed, 3));
-        p.drawLine(QPointF(7, 40), QPointF(42, 9));
-        p.setPen(Qt::NoPen);
-        p.setBrush(blue);
-        for (QPointF pt : {QPointF(11, 33), QPointF(17, 34), QPointF(23, 23), QPointF(30, 22),
-                           QPointF(36, 12)})
-            p.drawEllipse(pt, 3, 3);
-    };
-    d["clear"] = [](QPainter &p) {
-        p.translate(24, 26);
-        p.rotate(-35);
-        p.setPen(QPen(ink, 2));
-        p.setBrush(QColor(240, 120, 140));
-        p.drawRoundedRect(QRectF(-17, -9, 22, 18), 3, 3);
-        p.setBrush(QColor(80, 110, 200));
-        p.drawRoundedRect(QRectF(5, -9, 12, 18), 3, 3);
-        p.resetTransform();
-        p.setPen(QPen(QColor(120, 120, 120), 2, Qt::DashLine));
-        p.drawLine(QPointF(6, 44), QPointF(42, 44));
-    };
-    d["web"] = [](QPainter &p) {
-        QRadialGradient g(QPointF(18, 16), 24);
-        g.setColorAt(0, QColor(140, 200, 255));
-        g.setColorAt(1, QColor(20, 80, 190));
-        p.setBrush(g);
-        p.setPen(QPen(QColor(20, 50, 120), 2));
-        p.drawEllipse(QPointF(24, 24), 19, 19);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(230, 240, 255), 1.6));
-        p.drawEllipse(QPointF(24, 24), 8, 19);
-        p.drawLine(QPointF(24, 5), QPointF(24, 43));
-        p.drawLine(QPointF(5, 24), QPointF(43, 24));
-        p.drawLine(QPointF(9, 14), QPointF(39, 14));
-        p.drawLine(QPointF(9, 34), QPointF(39, 34));
-    };
-    d["open"] = [](QPainter &p) {
-        p.setPen(QPen(QColor(120, 90, 20), 2));
-        p.setBrush(QColor(230, 190, 70));
-        p.drawRect(QRectF(4, 12, 36, 28));
-        p.drawRect(QRectF(4, 8, 14, 6));
-        p.setBrush(QColor(250, 215, 100));
-        QPolygonF front({QPointF(10, 20), QPointF(45, 20), QPointF(39, 40), QPointF(4, 40)});
-        p.drawPolygon(front);
-    };
-    d["save"] = [](QPainter &p) {
-        p.setPen(QPen(ink, 2));
-        p.setBrush(QColor(50, 80, 160));
-        p.drawRoundedRect(QRectF(6, 6, 36, 36), 3, 3);
-        p.setBrush(QColor(235, 235, 240));
-        p.drawRect(QRectF(13, 6, 22, 13));
-        p.setBrush(QColor(60, 60, 70));
-        p.drawRect(QRectF(28, 8, 4, 9));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(11, 26, 26, 16));
-    };
-    d["zoomin"] = [](QPainter &p) { magnifier(p, true); };
-    d["zoomout"] = [](QPainter &p) { magnifier(p, false); };
-    d["power"] = [](QPainter &p) {
-        text(p, QRectF(2, 12, 30, 34), "x", 30, true);
-        text(p, QRectF(26, 2, 20, 22), "n", 20, true, "DejaVu Serif", blue);
-    };
-    d["root"] = [](QPainter &p) {
-        p.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawPolyline(QPolygonF({QPointF(4, 28), QPointF(10, 25), QPointF(17, 41), QPointF(24, 8),
-                                  QPointF(45, 8)}));
-        text(p, QRectF(21, 11, 24, 30), "x", 26, true);
-    };
-    d["area"] = [](QPainter &p) {
-        QPainterPath under;
-        under.moveTo(14, 40);
-        for (int i = 14; i <= 36; ++i)
-            under.lineTo(i, 30 - 16 * std::sin((i - 4) / 10.0));
-        under.lineTo(36, 40);
-        under.closeSubpath();
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(130, 180, 240));
-        p.drawPath(under);
-        p.setPen(QPen(ink, 2));
-        p.drawLine(QPointF(4, 40), QPointF(44, 40));
-        p.drawLine(QPointF(8, 44), QPointF(8, 4));
-        QPainterPath curve;
-        for (int i = 8; i <= 44; ++i) {
-            const double y = 30 - 16 * std::sin((i - 4) / 10.0);
-            i == 8 ? curve.moveTo(i, y) : curve.lineTo(i, y);
-        }
-        p.setPen(QPen(curveRed, 3));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(curve);
-    };
-    d["fx"] = [](QPainter &p) { text(p, QRectF(0, 0, 48, 48), "f(x)", 19, true); };
-    d["sin"] = [](QPainter &p) { text(p, QRectF(0, 0, 48, 48), "sin", 19); };
-    d["cos"] = [](QPainter &p) { text(p, QRectF(0, 0, 48, 48), "cos", 19); };
-    d["tan"] = [](QPainter &p) { text(p, QRectF(0, 0, 48, 48), "tan", 19); };
-    return d;
 }
 
 QImage render(const std::function<void(QPainter &)> &draw, int size = 48)
