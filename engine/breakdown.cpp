@@ -69,7 +69,7 @@ float Val(std::string_view s) { return Single(ParseLeadingNumber(s)); }
 }  // namespace
 
 BreakdownTables::BreakdownTables()
-    : m_termCount(51 * 51, 0), m_levels(21), m_hasProduct(101) {
+    : m_termCount(std::size_t{51} * 51, 0), m_levels(21), m_hasProduct(101) {
   for (auto& row : m_hasProduct) row.fill(false);
 }
 
@@ -83,7 +83,7 @@ BrkTermRec& BreakdownTables::Term(int side, int depth, int group, int term) {
 
 std::int16_t& BreakdownTables::TermCount(int depth, int group) {
   if (depth < 0 || depth > 50 || group < 0 || group > 50) OutOfRange();
-  return m_termCount[static_cast<std::size_t>(depth * 51 + group)];
+  return m_termCount[static_cast<std::size_t>(depth) * 51 + static_cast<std::size_t>(group)];
 }
 
 BrkLevelRec& BreakdownTables::Level(int depth) {
@@ -129,8 +129,8 @@ std::string SingleText(float v) {
     if (len <= exp10 + 1) {
       out += digits + std::string(static_cast<std::size_t>(exp10 + 1 - len), '0');
     } else {
-      out += digits.substr(0, static_cast<std::size_t>(exp10 + 1)) + "." +
-             digits.substr(static_cast<std::size_t>(exp10 + 1));
+      const std::size_t whole = static_cast<std::size_t>(exp10) + 1;
+      out += digits.substr(0, whole) + "." + digits.substr(whole);
     }
   } else {
     out += "0." + std::string(static_cast<std::size_t>(-exp10 - 1), '0') + digits;

@@ -180,7 +180,7 @@ class ScriptWriter {
   // "((" whose inner pair closes right inside the outer one is written once.
   void DoubledParenthesis(int i) {
     const int outer = m_match[static_cast<std::size_t>(i)];
-    const int inner = m_match[static_cast<std::size_t>(i + 4)];
+    const int inner = m_match[static_cast<std::size_t>(i) + 4];
     if (outer >= 0 && inner >= 0 && outer == inner + 4) {
       m_dropped[static_cast<std::size_t>(outer)] = 1;
     } else {
@@ -629,7 +629,7 @@ void Translation::Run(LineTranslation& result) {
       result.fits = false;
       break;
     }
-    m_ct[4 * count] = m_tokens[k];
+    m_ct[4 * static_cast<std::size_t>(count)] = m_tokens[k];
     m_buffers.ctUsed = 4 * count + 1;
   }
   if (!result.fits) {
@@ -677,7 +677,7 @@ std::vector<std::string> DisplayTokens(const FormulaTables& t, int line) {
 std::string JoinDisplayCells(const std::vector<std::string>& marked) {
   const std::size_t end = std::min<std::size_t>(marked.size(), kDisplayJoinCells);
   std::string text;
-  text.reserve(2 * kDisplayJoinCells);
+  text.reserve(2 * std::size_t{kDisplayJoinCells});
   for (std::size_t i = 0; i < end; ++i) text += marked[i];
   return text;
 }

@@ -114,7 +114,13 @@ std::optional<Target> ResolveTarget(std::string path)
         if (length <= 0 || std::size_t(length) >= sizeof text)
             return std::nullopt;
         const std::string link(text, std::size_t(length));
-        path = link.front() == '/' ? link : realFolder + '/' + link;
+        if (link.front() == '/') {
+            path = link;
+        } else {
+            path = realFolder;
+            path += '/';
+            path += link;
+        }
     }
     return std::nullopt;  // a loop of links
 }

@@ -59,7 +59,7 @@ inline constexpr std::size_t kMaxDocumentFields = 5 + 2 * kMaxDocumentPoints + 2
 // No document is larger: five full lines, 500 points of long number texts, the last two
 // fields and the separators, doubled and rounded up to a power of two. A larger file is
 // refused without being read.
-inline constexpr std::size_t kMaxDocumentBytes = 256 * 1024;
+inline constexpr std::size_t kMaxDocumentBytes = std::size_t{256} * 1024;
 
 class GraphDocumentCodec {
 public:

@@ -33,7 +33,7 @@ std::string RegressionObject::ReturnRegEq() const
             term += "x";
         else if (k >= 2)
             term += "x^" + linoveta::WholeNumberText(k) + "^";
-        t = term + t;
+        t.insert(0, term);
     }
     if (t.empty() && XYCount() > 0)
         t = " 0";

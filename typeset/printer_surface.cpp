@@ -63,7 +63,7 @@ void PrinterSurface::endDoc()
 
 QString PrinterSurface::deviceName() const
 {
-    const QString name = m_printer.printerName();
+    QString name = m_printer.printerName();
     if (name.isEmpty() && m_printer.outputFormat() == QPrinter::PdfFormat)
         return QStringLiteral("PDF");
     return name;

@@ -6,7 +6,7 @@ RecordingSurface::RecordingSurface(QSizeF sizePixels) : m_size(sizePixels) {}
 
 QSizeF RecordingSurface::deviceTextSize(const QString &text) const
 {
-    return QSizeF(text.size() * fontSize() / 2.0, fontSize() * 1.5);
+    return QSizeF(static_cast<double>(text.size()) * fontSize() / 2.0, fontSize() * 1.5);
 }
 
 RecordedCall RecordingSurface::stateCall(RecordedCall::Kind kind, QPointF at) const

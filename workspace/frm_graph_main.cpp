@@ -68,7 +68,7 @@ QString MakeSavedProblemsFolder(const QString &documents)
         // An empty or relative parent would put the user's files wherever the program started.
         if (parent.isEmpty() || QDir::isRelativePath(parent))
             continue;
-        const QString folder = QDir(parent).filePath(QStringLiteral("Saved Problems"));
+        QString folder = QDir(parent).filePath(QStringLiteral("Saved Problems"));
         if (!QFileInfo::exists(folder))
             QDir().mkpath(folder);
         if (QFileInfo(folder).isDir() && canWriteIn(folder))

@@ -261,6 +261,9 @@ private:
     void showPointMessage(const QString &text) override;
 
     void buildLayout();
+    void buildFormulaRows(QWidget &client);
+    void buildPlotArea(QWidget &client);
+    void buildPointPanel(QWidget &client);
     void buildMenus();
     void buildToolbar();
     void showSplash();

@@ -114,6 +114,20 @@ void frmGraphMain::buildLayout()
     UseLayoutFont(*client);
     FixWindowText(*client, kBlack);
 
+    // Created in tab order: the formula rows, the plot and its buttons, the point-series panel.
+    buildFormulaRows(*client);
+    buildPlotArea(*client);
+    buildPointPanel(*client);
+
+    // Formula colours stay with the window; grid and shading start as Default Colors sets them.
+    m_program.graph.GridColor = ColourText(kDefaultGridColour);
+    m_program.graph.ShadeColor = ColourText(kDefaultShadeColour);
+}
+
+// The five rows of "f(x)=", formula box and colour swatch; only the first is shown at start.
+void frmGraphMain::buildFormulaRows(QWidget &parent)
+{
+    QWidget *client = &parent;
     const QFont symbolFont = LayoutFont(QStringLiteral("TalvoranFont"), 12);
     for (int i = 0; i < kFormulaLinesShown; ++i) {
         m_ui.Label1[i] = new QLabel(QStringLiteral("f(x)="), client);
@@ -141,7 +155,13 @@ void frmGraphMain::buildLayout()
             m_ui.Picture1[i]->hide();
         }
     }
+}
 
+// The new-line button, the plot picture with its coordinate list, the zoom buttons, the
+// coordinate read-out and the hidden line-width slider.
+void frmGraphMain::buildPlotArea(QWidget &parent)
+{
+    QWidget *client = &parent;
     m_ui.Blinker = new PictureButton(client);
     m_ui.Blinker->setObjectName(QStringLiteral("Blinker"));
     m_ui.Blinker->setToolTip(QStringLiteral("Insert new function."));
@@ -194,8 +214,12 @@ void frmGraphMain::buildLayout()
     m_ui.Slider1->setGeometry(twipsRect(2040, 6240, 975, 435));
     m_ui.Slider1->hide();
     connect(m_ui.Slider1, &QSlider::valueChanged, this, &frmGraphMain::Slider1_Change);
+}
 
-    // Point-series panel.
+// The point-series panel, hidden in formula mode.
+void frmGraphMain::buildPointPanel(QWidget &parent)
+{
+    QWidget *client = &parent;
     m_ui.Check1 = new QCheckBox(QStringLiteral("Regression"), client);
     m_ui.Check1->setGeometry(twipsRect(720, 6240, 1095, 255));
     m_ui.Check1->hide();
@@ -258,10 +282,6 @@ void frmGraphMain::buildLayout()
     m_ui.Command7 = new PushButton(QStringLiteral("Exit"), client);
     m_ui.Command7->setGeometry(twipsRect(2160, 5655, 2655, 345));
     m_ui.Command7->hide();
-
-    // Formula colours stay with the window; grid and shading start as Default Colors sets them.
-    m_program.graph.GridColor = ColourText(kDefaultGridColour);
-    m_program.graph.ShadeColor = ColourText(kDefaultShadeColour);
 }
 
 void frmGraphMain::placeBlinker()

@@ -45,151 +45,190 @@ QIcon toolbarIcon(const QString &image)
     return icon;
 }
 
-} // namespace
-
-void frmGraphMain::buildMenus()
+// Declares menu items the way the old menus did: caption, object name, shortcut, handler.
+class MenuBuilder
 {
-    QMenuBar *bar = menuBar();
-    auto item = [this](QMenu *menu, QAction *&action, const char *name, const QString &caption,
-                       const QKeySequence &shortcut, void (frmGraphMain::*handler)()) {
+public:
+    using Handler = void (frmGraphMain::*)();
+
+    MenuBuilder(frmGraphMain &window, QMenuBar &bar) : m_window(window), m_bar(bar) {}
+
+    void item(QMenu *menu, QAction *&action, const char *name, const QString &caption,
+              const QKeySequence &shortcut, Handler handler) const
+    {
         action = menu->addAction(caption);
         action->setObjectName(QLatin1String(name));
         if (!shortcut.isEmpty())
             action->setShortcut(shortcut);
         // The handlers set the check marks themselves, as the old menus did; the toggle Qt
         // makes on a checkable item is undone first.
-        if (handler)
-            connect(action, &QAction::triggered, this, [this, action, handler] {
-                if (action->isCheckable())
-                    action->setChecked(!action->isChecked());
-                (this->*handler)();
-            });
-    };
-    auto separator = [](QMenu *menu, const char *name) {
+        frmGraphMain *window = &m_window;
+        QObject::connect(action, &QAction::triggered, window, [window, action, handler] {
+            if (action->isCheckable())
+                action->setChecked(!action->isChecked());
+            (window->*handler)();
+        });
+    }
+    static void separator(QMenu *menu, const char *name)
+    {
         menu->addSeparator()->setObjectName(QLatin1String(name));
-    };
-    auto submenu = [](QMenu *parent, QAction *&action, const char *name, const QString &caption) {
+    }
+    static QMenu *submenu(QMenu *parent, QAction *&action, const char *name, const QString &caption)
+    {
         QMenu *menu = parent->addMenu(caption);
         menu->setObjectName(QLatin1String(name) + QStringLiteral("Menu"));
         action = menu->menuAction();
         action->setObjectName(QLatin1String(name));
         return menu;
-    };
-    auto top = [bar](const char *name, const QString &caption) {
-        QMenu *menu = bar->addMenu(caption);
+    }
+    QMenu *top(const char *name, const QString &caption) const
+    {
+        QMenu *menu = m_bar.addMenu(caption);
         menu->setObjectName(QLatin1String(name));
         menu->menuAction()->setObjectName(QLatin1String(name));
         return menu;
-    };
+    }
+    static QKeySequence ctrl(int key) { return QKeySequence(Qt::CTRL | Qt::Key(key)); }
+
     const QKeySequence none;
-    const auto ctrl = [](int key) { return QKeySequence(Qt::CTRL | Qt::Key(key)); };
 
-    m_ui.mnuGraphFile = top("mnuGraphFile", QStringLiteral("&File"));
-    item(m_ui.mnuGraphFile, m_ui.mnuGraphPrint, "mnuGraphPrint", QStringLiteral("&Print Graph"), ctrl(Qt::Key_P),
+private:
+    frmGraphMain &m_window;
+    QMenuBar &m_bar;
+};
+
+// File: printing, documents, the bitmap and Exit.
+void BuildFileMenu(const MenuBuilder &m, MainWindowControls &ui)
+{
+    ui.mnuGraphFile = m.top("mnuGraphFile", QStringLiteral("&File"));
+    m.item(ui.mnuGraphFile, ui.mnuGraphPrint, "mnuGraphPrint", QStringLiteral("&Print Graph"), m.ctrl(Qt::Key_P),
          &frmGraphMain::mnuGraphPrint_Click);
-    item(m_ui.mnuGraphFile, m_ui.mnuGraphPrintSetup, "mnuGraphPrintSetup", QStringLiteral("Print &Setup"), none,
+    m.item(ui.mnuGraphFile, ui.mnuGraphPrintSetup, "mnuGraphPrintSetup", QStringLiteral("Print &Setup"), m.none,
          &frmGraphMain::mnuGraphPrintSetup_Click);
-    separator(m_ui.mnuGraphFile, "mnuGraphBreak1");
-    item(m_ui.mnuGraphFile, m_ui.mnuSave, "mnuSave", QStringLiteral("Save Graph Data"), ctrl(Qt::Key_S),
+    m.separator(ui.mnuGraphFile, "mnuGraphBreak1");
+    m.item(ui.mnuGraphFile, ui.mnuSave, "mnuSave", QStringLiteral("Save Graph Data"), m.ctrl(Qt::Key_S),
          &frmGraphMain::mnuSave_Click);
-    item(m_ui.mnuGraphFile, m_ui.mnuLoad, "mnuLoad", QStringLiteral("Load Graph Data"), ctrl(Qt::Key_L),
+    m.item(ui.mnuGraphFile, ui.mnuLoad, "mnuLoad", QStringLiteral("Load Graph Data"), m.ctrl(Qt::Key_L),
          &frmGraphMain::mnuLoad_Click);
-    separator(m_ui.mnuGraphFile, "mnuGGFe");
-    item(m_ui.mnuGraphFile, m_ui.mnuBitMap, "mnuBitMap", QStringLiteral("Save Graph As Bitmap"), none,
+    m.separator(ui.mnuGraphFile, "mnuGGFe");
+    m.item(ui.mnuGraphFile, ui.mnuBitMap, "mnuBitMap", QStringLiteral("Save Graph As Bitmap"), m.none,
          &frmGraphMain::mnuBitMap_Click);
-    separator(m_ui.mnuGraphFile, "qht");
-    item(m_ui.mnuGraphFile, m_ui.mnuGraphExit, "mnuGraphExit", QStringLiteral("&Exit"), ctrl(Qt::Key_X),
+    m.separator(ui.mnuGraphFile, "qht");
+    m.item(ui.mnuGraphFile, ui.mnuGraphExit, "mnuGraphExit", QStringLiteral("&Exit"), m.ctrl(Qt::Key_X),
          &frmGraphMain::mnuGraphExit_Click);
+}
 
-    m_ui.mnuFunctions = top("mnuFunctions", QStringLiteral("F&unctions"));
-    item(m_ui.mnuFunctions, m_ui.mnuGraphIt, "mnuGraphIt", QStringLiteral("&Graph!"), QKeySequence(Qt::Key_F3),
+// Functions: Graph!, the insert commands, Evaluate f(x), Calculate Area and the point series.
+void BuildFunctionsMenu(const MenuBuilder &m, MainWindowControls &ui)
+{
+    ui.mnuFunctions = m.top("mnuFunctions", QStringLiteral("F&unctions"));
+    m.item(ui.mnuFunctions, ui.mnuGraphIt, "mnuGraphIt", QStringLiteral("&Graph!"), QKeySequence(Qt::Key_F3),
          &frmGraphMain::mnuGraphIt_Click);
-    separator(m_ui.mnuFunctions, "abc");
-    item(m_ui.mnuFunctions, m_ui.mnuInsertF, "mnuInsertF", QStringLiteral("&Insert Function"),
+    m.separator(ui.mnuFunctions, "abc");
+    m.item(ui.mnuFunctions, ui.mnuInsertF, "mnuInsertF", QStringLiteral("&Insert Function"),
          QKeySequence(Qt::Key_F4), &frmGraphMain::mnuInsertF_Click);
-    item(m_ui.mnuFunctions, m_ui.mnuClearData, "mnuClearData", QStringLiteral("Clear &Data"), ctrl(Qt::Key_C),
+    m.item(ui.mnuFunctions, ui.mnuClearData, "mnuClearData", QStringLiteral("Clear &Data"), m.ctrl(Qt::Key_C),
          &frmGraphMain::mnuClearData_Click);
-    separator(m_ui.mnuFunctions, "aji");
-    item(m_ui.mnuFunctions, m_ui.mnuExponent, "mnuExponent", QStringLiteral("Insert &Exponent (^)"), none,
+    m.separator(ui.mnuFunctions, "aji");
+    m.item(ui.mnuFunctions, ui.mnuExponent, "mnuExponent", QStringLiteral("Insert &Exponent (^)"), m.none,
          &frmGraphMain::mnuExponent_Click);
-    item(m_ui.mnuFunctions, m_ui.mnuRoot, "mnuRoot", QStringLiteral("Insert &Root"), ctrl(Qt::Key_R),
+    m.item(ui.mnuFunctions, ui.mnuRoot, "mnuRoot", QStringLiteral("Insert &Root"), m.ctrl(Qt::Key_R),
          &frmGraphMain::mnuRoot_Click);
-    item(m_ui.mnuFunctions, m_ui.mnuInsertPi, "mnuInsertPi", QStringLiteral("Insert &Pi"), ctrl(Qt::Key_I),
+    m.item(ui.mnuFunctions, ui.mnuInsertPi, "mnuInsertPi", QStringLiteral("Insert &Pi"), m.ctrl(Qt::Key_I),
          &frmGraphMain::mnuInsertPi_Click);
-    item(m_ui.mnuFunctions, m_ui.mnuInsertAbs, "mnuInsertAbs", QStringLiteral("Insert Absolute &Value (|)"), none,
+    m.item(ui.mnuFunctions, ui.mnuInsertAbs, "mnuInsertAbs", QStringLiteral("Insert Absolute &Value (|)"), m.none,
          &frmGraphMain::mnuInsertAbs_Click);
-    m_ui.mnuTrigMenu = submenu(m_ui.mnuFunctions, m_ui.mnuTrig, "mnuTrig", QStringLiteral("Insert &Trig Functions"));
-    item(m_ui.mnuTrigMenu, m_ui.mnuSin, "mnuSin", QStringLiteral("Insert &Sine"), ctrl(Qt::Key_F1),
+    ui.mnuTrigMenu = m.submenu(ui.mnuFunctions, ui.mnuTrig, "mnuTrig", QStringLiteral("Insert &Trig Functions"));
+    m.item(ui.mnuTrigMenu, ui.mnuSin, "mnuSin", QStringLiteral("Insert &Sine"), m.ctrl(Qt::Key_F1),
          &frmGraphMain::mnuSin_Click);
-    item(m_ui.mnuTrigMenu, m_ui.mnuCos, "mnuCos", QStringLiteral("Insert &Cosine"), ctrl(Qt::Key_F2),
+    m.item(ui.mnuTrigMenu, ui.mnuCos, "mnuCos", QStringLiteral("Insert &Cosine"), m.ctrl(Qt::Key_F2),
          &frmGraphMain::mnuCos_Click);
-    item(m_ui.mnuTrigMenu, m_ui.mnuTan, "mnuTan", QStringLiteral("Insert &Tangent"), ctrl(Qt::Key_F3),
+    m.item(ui.mnuTrigMenu, ui.mnuTan, "mnuTan", QStringLiteral("Insert &Tangent"), m.ctrl(Qt::Key_F3),
          &frmGraphMain::mnuTan_Click);
-    separator(m_ui.mnuFunctions, "ziu");
-    item(m_ui.mnuFunctions, m_ui.mnuEvaluate, "mnuEvaluate", QStringLiteral("Evaluate &f(x)"),
+    m.separator(ui.mnuFunctions, "ziu");
+    m.item(ui.mnuFunctions, ui.mnuEvaluate, "mnuEvaluate", QStringLiteral("Evaluate &f(x)"),
          QKeySequence(Qt::Key_F5), &frmGraphMain::mnuEvaluate_Click);
-    item(m_ui.mnuFunctions, m_ui.mnuShade, "mnuShade", QStringLiteral("Calculate &Area"), QKeySequence(Qt::Key_F6),
+    m.item(ui.mnuFunctions, ui.mnuShade, "mnuShade", QStringLiteral("Calculate &Area"), QKeySequence(Qt::Key_F6),
          &frmGraphMain::mnuShade_Click);
-    separator(m_ui.mnuFunctions, "pop");
-    item(m_ui.mnuFunctions, m_ui.mnuPtSeries, "mnuPtSeries", QStringLiteral("Regression Anal&ysis"),
+    m.separator(ui.mnuFunctions, "pop");
+    m.item(ui.mnuFunctions, ui.mnuPtSeries, "mnuPtSeries", QStringLiteral("Regression Anal&ysis"),
          QKeySequence(Qt::Key_F7), &frmGraphMain::mnuPtSeries_Click);
-    m_ui.mnuPtSeries->setCheckable(true);
+    ui.mnuPtSeries->setCheckable(true);
+}
 
-    m_ui.mnuGraphOptions = top("mnuGraphOptions", QStringLiteral("Graph &Options"));
-    item(m_ui.mnuGraphOptions, m_ui.mnuToggleCoordinates, "mnuToggleCoordinates", QStringLiteral("Toggle &Coordinates"),
+// Graph Options: the display switches, the colours and the line width.
+void BuildOptionsMenu(const MenuBuilder &m, MainWindowControls &ui)
+{
+    ui.mnuGraphOptions = m.top("mnuGraphOptions", QStringLiteral("Graph &Options"));
+    m.item(ui.mnuGraphOptions, ui.mnuToggleCoordinates, "mnuToggleCoordinates", QStringLiteral("Toggle &Coordinates"),
          QKeySequence(Qt::Key_F8), &frmGraphMain::mnuToggleCoordinates_Click);
-    m_ui.mnuToggleCoordinates->setCheckable(true);
-    item(m_ui.mnuGraphOptions, m_ui.mnuGraphQuadrant, "mnuGraphQuadrant", QStringLiteral("Toggle &Quadrants"),
+    ui.mnuToggleCoordinates->setCheckable(true);
+    m.item(ui.mnuGraphOptions, ui.mnuGraphQuadrant, "mnuGraphQuadrant", QStringLiteral("Toggle &Quadrants"),
          QKeySequence(Qt::Key_F9), &frmGraphMain::mnuGraphQuadrant_Click);
-    m_ui.mnuGraphQuadrant->setCheckable(true);
-    separator(m_ui.mnuGraphOptions, "mnuGraphBreak2");
-    item(m_ui.mnuGraphOptions, m_ui.mnuHideGrid, "mnuHideGrid", QStringLiteral("&Hide Grid"), ctrl(Qt::Key_H),
+    ui.mnuGraphQuadrant->setCheckable(true);
+    m.separator(ui.mnuGraphOptions, "mnuGraphBreak2");
+    m.item(ui.mnuGraphOptions, ui.mnuHideGrid, "mnuHideGrid", QStringLiteral("&Hide Grid"), m.ctrl(Qt::Key_H),
          &frmGraphMain::mnuHideGrid_Click);
-    m_ui.mnuHideGrid->setCheckable(true);
-    m_ui.mnuGraphSettingsMenu = submenu(m_ui.mnuGraphOptions, m_ui.mnuGraphSettings, "mnuGraphSettings",
+    ui.mnuHideGrid->setCheckable(true);
+    ui.mnuGraphSettingsMenu = m.submenu(ui.mnuGraphOptions, ui.mnuGraphSettings, "mnuGraphSettings",
                                    QStringLiteral("&Change Colors"));
-    item(m_ui.mnuGraphSettingsMenu, m_ui.mnuGraphGridColor, "mnuGraphGridColor", QStringLiteral("&Grid Color"), none,
+    m.item(ui.mnuGraphSettingsMenu, ui.mnuGraphGridColor, "mnuGraphGridColor", QStringLiteral("&Grid Color"), m.none,
          &frmGraphMain::mnuGraphGridColor_Click);
-    item(m_ui.mnuGraphSettingsMenu, m_ui.mnuBackColor, "mnuBackColor", QStringLiteral("&Background Color"), none,
+    m.item(ui.mnuGraphSettingsMenu, ui.mnuBackColor, "mnuBackColor", QStringLiteral("&Background Color"), m.none,
          &frmGraphMain::mnuBackColor_Click);
-    separator(m_ui.mnuGraphSettingsMenu, "mnuGraphBreak5");
-    item(m_ui.mnuGraphSettingsMenu, m_ui.mnuGraphDefault, "mnuGraphDefault", QStringLiteral("&Default Colors"),
-         ctrl(Qt::Key_D), &frmGraphMain::mnuGraphDefault_Click);
-    separator(m_ui.mnuGraphOptions, "faege");
-    item(m_ui.mnuGraphOptions, m_ui.mnuLineW, "mnuLineW", QStringLiteral("Line Width"), none,
+    m.separator(ui.mnuGraphSettingsMenu, "mnuGraphBreak5");
+    m.item(ui.mnuGraphSettingsMenu, ui.mnuGraphDefault, "mnuGraphDefault", QStringLiteral("&Default Colors"),
+         m.ctrl(Qt::Key_D), &frmGraphMain::mnuGraphDefault_Click);
+    m.separator(ui.mnuGraphOptions, "faege");
+    m.item(ui.mnuGraphOptions, ui.mnuLineW, "mnuLineW", QStringLiteral("Line Width"), m.none,
          &frmGraphMain::mnuLineW_Click);
+}
 
-    m_ui.mnuGraphWindowMenu = top("mnuGraphWindow", QStringLiteral("Graph &Window"));
-    m_ui.mnuGraphWindow = m_ui.mnuGraphWindowMenu->menuAction();
-    item(m_ui.mnuGraphWindowMenu, m_ui.mnuGraphReset, "mnuGraphReset", QStringLiteral("&Reset"), none,
+// Graph Window (Reset, Zoom In, Zoom Out) and Help.
+void BuildWindowAndHelpMenus(const MenuBuilder &m, MainWindowControls &ui)
+{
+    ui.mnuGraphWindowMenu = m.top("mnuGraphWindow", QStringLiteral("Graph &Window"));
+    ui.mnuGraphWindow = ui.mnuGraphWindowMenu->menuAction();
+    m.item(ui.mnuGraphWindowMenu, ui.mnuGraphReset, "mnuGraphReset", QStringLiteral("&Reset"), m.none,
          &frmGraphMain::mnuGraphReset_Click);
-    separator(m_ui.mnuGraphWindowMenu, "mnuGraphBreak3");
-    item(m_ui.mnuGraphWindowMenu, m_ui.mnuGraphZoomIn, "mnuGraphZoomIn", QStringLiteral("Zoom &In"), none,
+    m.separator(ui.mnuGraphWindowMenu, "mnuGraphBreak3");
+    m.item(ui.mnuGraphWindowMenu, ui.mnuGraphZoomIn, "mnuGraphZoomIn", QStringLiteral("Zoom &In"), m.none,
          &frmGraphMain::ZoomIn);
-    item(m_ui.mnuGraphWindowMenu, m_ui.mnuGraphZoomOut, "mnuGraphZoomOut", QStringLiteral("Zoom &Out"), none,
+    m.item(ui.mnuGraphWindowMenu, ui.mnuGraphZoomOut, "mnuGraphZoomOut", QStringLiteral("Zoom &Out"), m.none,
          &frmGraphMain::ZoomOut);
 
-    m_ui.mnuHelp = top("mnuHelp", QStringLiteral("&Help"));
-    item(m_ui.mnuHelp, m_ui.mnuHelpTopics, "mnuHelpTopics", QStringLiteral("Help &Topics"), none,
+    ui.mnuHelp = m.top("mnuHelp", QStringLiteral("&Help"));
+    m.item(ui.mnuHelp, ui.mnuHelpTopics, "mnuHelpTopics", QStringLiteral("Help &Topics"), m.none,
          &frmGraphMain::mnuHelpTopics_Click);
-    m_ui.mnuWebMenu = submenu(m_ui.mnuHelp, m_ui.mnuWeb, "mnuWeb", QStringLiteral("Talvoran on the &Web"));
-    item(m_ui.mnuWebMenu, m_ui.mnuLinoveta, "mnuLinoveta", QStringLiteral("&Linoveta"), none,
+    ui.mnuWebMenu = m.submenu(ui.mnuHelp, ui.mnuWeb, "mnuWeb", QStringLiteral("Talvoran on the &Web"));
+    m.item(ui.mnuWebMenu, ui.mnuLinoveta, "mnuLinoveta", QStringLiteral("&Linoveta"), m.none,
          &frmGraphMain::mnuLinoveta_Click);
-    item(m_ui.mnuWebMenu, m_ui.mnuHomePage, "mnuHomePage", QStringLiteral("Talvoran &Home Page"), none,
+    m.item(ui.mnuWebMenu, ui.mnuHomePage, "mnuHomePage", QStringLiteral("Talvoran &Home Page"), m.none,
          &frmGraphMain::mnuHomePage_Click);
-    separator(m_ui.mnuWebMenu, "mnubebe");
-    item(m_ui.mnuWebMenu, m_ui.mnuOnlineSupport, "mnuOnlineSupport", QStringLiteral("Online Support"), none,
+    m.separator(ui.mnuWebMenu, "mnubebe");
+    m.item(ui.mnuWebMenu, ui.mnuOnlineSupport, "mnuOnlineSupport", QStringLiteral("Online Support"), m.none,
          &frmGraphMain::mnuOnlineSupport_Click);
-    separator(m_ui.mnuHelp, "mnuhyhy");
-    item(m_ui.mnuHelp, m_ui.mnuAbout, "mnuAbout", QStringLiteral("&About Linoveta"), none,
+    m.separator(ui.mnuHelp, "mnuhyhy");
+    m.item(ui.mnuHelp, ui.mnuAbout, "mnuAbout", QStringLiteral("&About Linoveta"), m.none,
          &frmGraphMain::mnuAbout_Click);
+}
+
+} // namespace
+
+void frmGraphMain::buildMenus()
+{
+    const MenuBuilder m(*this, *menuBar());
+    BuildFileMenu(m, m_ui);
+    BuildFunctionsMenu(m, m_ui);
+    BuildOptionsMenu(m, m_ui);
+    BuildWindowAndHelpMenus(m, m_ui);
 
     // Hidden from the menu bar: only the read-out's pop-up.
     m_ui.mnuRoundOptions = new QMenu(QStringLiteral("Round Options"), this);
     m_ui.mnuRoundOptions->setObjectName(QStringLiteral("mnuRoundOptions"));
-    item(m_ui.mnuRoundOptions, m_ui.mnuNearWhole, "mnuNearWhole", QStringLiteral("Round To Nearest Whole"), none,
+    m.item(m_ui.mnuRoundOptions, m_ui.mnuNearWhole, "mnuNearWhole", QStringLiteral("Round To Nearest Whole"), m.none,
          &frmGraphMain::mnuNearWhole_Click);
-    item(m_ui.mnuRoundOptions, m_ui.mnuNearTen, "mnuNearTen", QStringLiteral("Round To Nearest Tenth"), none,
+    m.item(m_ui.mnuRoundOptions, m_ui.mnuNearTen, "mnuNearTen", QStringLiteral("Round To Nearest Tenth"), m.none,
          &frmGraphMain::mnuNearTen_Click);
     m_ui.mnuNearWhole->setCheckable(true);
     m_ui.mnuNearTen->setCheckable(true);
