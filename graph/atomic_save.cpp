@@ -187,7 +187,8 @@ void RemoveStaleTemporaries(int folder, const std::string &prefix)
     for (const std::string &name : found) {
         const Descriptor file(::openat(folder, name.c_str(),
                                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        struct stat opened {}, named {};
+        struct stat opened {};
+        struct stat named {};
         if (!file.valid() || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
             opened.st_uid != ::geteuid() || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
             continue;
@@ -286,7 +287,8 @@ private:
         if (lock.valid())
             while (::flock(lock.get(), LOCK_EX) != 0 && errno == EINTR) {
             }
-        struct stat opened {}, named {};
+        struct stat opened {};
+        struct stat named {};
         if (::fstat(fd, &opened) != 0 ||
             ::fstatat(m_folder.get(), temp.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
             !SameFile(opened, named))
