@@ -138,16 +138,12 @@ struct Plotter::Run {
     }
 };
 
-Plotter::Plotter(GraphWindow& window, Surface& surface, PlotEvaluator& evaluator, PlotBreaks breaks)
-    : m_window(window), m_surface(surface), m_evaluator(evaluator), m_breaks(breaks)
-{
-}
+QString QuietPlotHost::numberText(double v) const { return LocaleNumberText(v); }
 
-QString Plotter::text(double v) const
+Plotter::Plotter(GraphWindow& window, Surface& surface, PlotEvaluator& evaluator, PlotBreaks breaks,
+                 PlotHost& host)
+    : m_window(window), m_surface(surface), m_evaluator(evaluator), m_breaks(breaks), m_host(host)
 {
-    if (numberText)
-        return numberText(v);
-    return LocaleNumberText(v);
 }
 
 bool Plotter::drawLine(double x1, double y1, double x2, double y2)
@@ -280,8 +276,7 @@ void Plotter::recordBreak(double x)
 void Plotter::formPaint(const PlotControls& controls, const ShadeBand& shade)
 {
     GraphWindow& w = m_window;
-    if (setBusy)
-        setBusy(true);
+    m_host.setBusy(true);
     m_evaluator.PreCalcFX();
     m_sweepBlocks = 0;
     m_lastBreaks.clear();
@@ -335,8 +330,7 @@ void Plotter::formPaint(const PlotControls& controls, const ShadeBand& shade)
         m_coordinates.clear();
 
         if (controls.pointSeriesMode) {
-            if (setBusy)
-                setBusy(false);
+            m_host.setBusy(false);
             return;
         }
         const int last = std::min(controls.lastFunction, 4);
@@ -344,8 +338,7 @@ void Plotter::formPaint(const PlotControls& controls, const ShadeBand& shade)
             drawCurve(run, controls, line);
     }
 
-    if (setBusy)
-        setBusy(false);
+    m_host.setBusy(false);
     m_breaks.Clear();
 }
 
@@ -384,13 +377,13 @@ void Plotter::drawEdgeLabels()
         m_surface.setCurrentY(y);
         m_surface.print(label);
     };
-    at(w.XMin, 0, text(w.XMin));
+    at(w.XMin, 0, m_host.numberText(w.XMin));
     at(0, 0, QStringLiteral("0"));
-    at(0, w.YMax, text(w.YMax));
-    const QString yMin = text(w.YMin);
+    at(0, w.YMax, m_host.numberText(w.YMax));
+    const QString yMin = m_host.numberText(w.YMin);
     // The height runs with the upward scale (negative), so the label ends at the bottom edge.
     at(0, w.YMin - m_surface.textHeight(yMin), yMin);
-    const QString xMax = text(w.XMax);
+    const QString xMax = m_host.numberText(w.XMax);
     at(w.XMax - m_surface.textWidth(xMax + QStringLiteral("  ")), 0, xMax);
 }
 
@@ -596,7 +589,7 @@ void Plotter::drawCurve(Run& run, const PlotControls& controls, int line)
         ++sampleCount;
         const double y = run.y;
         if (w.YMin <= y && y <= w.YMax && WholeHundredths(xr)) {
-            m_coordinates.push_back({"x=" + text(xr).toStdString() + "  y=" + text(Round(y, 2)).toStdString(),
+            m_coordinates.push_back({"x=" + m_host.numberText(xr).toStdString() + "  y=" + m_host.numberText(Round(y, 2)).toStdString(),
                                      colour});
         }
 

@@ -5,11 +5,11 @@
 #include "graph/graph_window.h"
 
 #include <QLineF>
+#include <QString>
 
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,20 +79,21 @@ public:
     virtual std::optional<double> RoundedResult(const std::optional<double>& result) { return result; }
 };
 
-// The program's evaluator behind the plotter: `prepare` runs its PreCalcFX on the current
-// formula tables.
+// Prepares the calculator's expressions from the formulas as they stand, once a redraw.
+class ExpressionPreparer
+{
+public:
+    virtual ~ExpressionPreparer() = default;
+    virtual void PrepareExpressions(frmCalcFX& calc) = 0;
+};
+
+// The program's evaluator behind the plotter: its PreCalcFX asks the preparer to run the
+// calculator's PreCalcFX on the current formulas.
 class CalcFxEvaluator : public PlotEvaluator
 {
 public:
-    CalcFxEvaluator(frmCalcFX& calc, std::function<void()> prepare)
-        : m_calc(calc), m_prepare(std::move(prepare))
-    {
-    }
-    void PreCalcFX() override
-    {
-        if (m_prepare)
-            m_prepare();
-    }
+    CalcFxEvaluator(frmCalcFX& calc, ExpressionPreparer& preparer) : m_calc(calc), m_preparer(preparer) {}
+    void PreCalcFX() override { m_preparer.PrepareExpressions(m_calc); }
     bool HasExpression(int line) const override { return !m_calc.EvalFormula(line).empty(); }
     std::optional<double> ValueAt(double x, int line) override { return m_calc.CalculateYValue(x, line); }
     void ValuesAt(const double* xs, std::size_t n, int line, std::optional<double>* out) override
@@ -115,7 +116,7 @@ public:
 
 private:
     frmCalcFX& m_calc;
-    std::function<void()> m_prepare;
+    ExpressionPreparer& m_preparer;
     std::vector<std::optional<double>> m_results;
     std::vector<double> m_bound;
 };
@@ -157,12 +158,32 @@ struct CoordinateEntry {
     RgbValue colour = 0;
 };
 
+// What the plotter asks of the window it draws for.
+class PlotHost
+{
+public:
+    virtual ~PlotHost() = default;
+    // The busy cursor on and off around a redraw.
+    virtual void setBusy(bool busy) = 0;
+    // A number as the labels and the coordinate list show it (the locale's decimal separator).
+    virtual QString numberText(double v) const = 0;
+};
+
+// A host for plots drawn away from the window (pictures in tests, counts in benchmarks): no
+// cursor, numbers in the current locale.
+class QuietPlotHost final : public PlotHost
+{
+public:
+    void setBusy(bool) override {}
+    QString numberText(double v) const override;
+};
+
 // formPaint: grid, axes, labels and every formula's curve on the plot surface, plus the
 // coordinate list and the breaks; with shading on, a second pass shades first.
 class Plotter
 {
 public:
-    Plotter(GraphWindow& window, Surface& surface, PlotEvaluator& evaluator, PlotBreaks breaks);
+    Plotter(GraphWindow& window, Surface& surface, PlotEvaluator& evaluator, PlotBreaks breaks, PlotHost& host);
 
     void formPaint(const PlotControls& controls, const ShadeBand& shade);
 
@@ -172,11 +193,6 @@ public:
     const std::vector<double>& lastBreaks() const { return m_lastBreaks; }
     // Samples of each line that got past the error check, in the last pass.
     const std::array<int, 5>& sampleCounts() const { return m_sampleCounts; }
-
-    // Hourglass on and off around the redraw.
-    std::function<void(bool)> setBusy;
-    // Text of a number as the surface prints it (locale's decimal separator).
-    std::function<QString(double)> numberText;
 
 private:
     struct Run; // the working values of one call
@@ -207,7 +223,6 @@ private:
                     bool joinIfContinuous);
     void recordBreak(double x);
     void flushCurveLines(int lineWidth);
-    QString text(double v) const;
 
     // One block of the sweep every curve walks: the same x for each line of a redraw, so
     // they are rounded and bound once and shared.
@@ -240,6 +255,7 @@ private:
     Surface& m_surface;
     PlotEvaluator& m_evaluator;
     PlotBreaks m_breaks;
+    PlotHost& m_host;
     // While a curve is drawn its segments are collected here (all in one pen) and handed to
     // the surface together.
     bool m_collectCurveLines = false;

@@ -2,6 +2,7 @@
 
 #include "engine/rounding.h"
 #include "graph/flood_fill.h"
+#include "graph/locale_numbers.h"
 #include "typeset/image_surface.h"
 #include "graph/program.h"
 #include "graph/regression_object.h"
@@ -18,18 +19,12 @@ namespace linoveta {
 
 GraphCommands::GraphCommands(GraphCommandsHost& window)
     : m_main(window),
-      m_evaluator(m_calc, [this] { m_calc.PreCalcFX(m_main.hostProgram().engine.tables); }),
-      m_plotter(window.hostProgram().graph, window.plotSurface(), m_evaluator, window.plotBreaks()),
+      m_evaluator(m_calc, *this),
+      m_plotter(window.hostProgram().graph, window.plotSurface(), m_evaluator, window.plotBreaks(), *this),
       m_view(window.hostProgram().graph, window.plotSurface())
 {
     ImageSurface& surface = window.plotSurface();
     surface.setFloodFiller(FloodFill);
-    m_plotter.setBusy = [](bool busy) {
-        if (busy)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    };
     m_view.formPaint = [this] { formPaint(); };
     m_view.pointSeriesMode = [this] { return m_main.plotControls().pointSeriesMode; };
     m_view.drawPointSeries = [this] { m_main.drawPointSeries(); };
@@ -39,6 +34,18 @@ GraphCommands::GraphCommands(GraphCommandsHost& window)
     };
     m_view.scaleChanged = [this] { placeCoordinateList(); };
 }
+
+void GraphCommands::setBusy(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+QString GraphCommands::numberText(double v) const { return LocaleNumberText(v); }
+
+void GraphCommands::PrepareExpressions(frmCalcFX& calc) { calc.PreCalcFX(m_main.hostProgram().engine.tables); }
 
 PlotControls GraphCommands::controls() const
 {

@@ -41,7 +41,9 @@ public:
 
 // The graph window's commands as the main window runs them: the redraw entries, zoom, reset,
 // panning, auto-fit and the plot's mouse, with the plotter drawing on the window's picture.
-class GraphCommands
+// It is the plotter's host (the busy cursor, the locale's numbers) and prepares its
+// evaluator's expressions from the program's formula tables.
+class GraphCommands : private PlotHost, private ExpressionPreparer
 {
 public:
     explicit GraphCommands(GraphCommandsHost& window);
@@ -65,6 +67,10 @@ public:
     frmCalcFX& calc() { return m_calc; }
 
 private:
+    void setBusy(bool busy) override;
+    QString numberText(double v) const override;
+    void PrepareExpressions(frmCalcFX& calc) override;
+
     PlotControls controls() const;
     void fillCoordinateList();
     void placeCoordinateList();
