@@ -195,13 +195,22 @@ public:
     const std::array<int, 5>& sampleCounts() const { return m_sampleCounts; }
 
 private:
-    struct Run; // the working values of one call
+    struct Run;       // the working values of one call
+    struct CurveWalk; // the working values of one curve
 
     void drawGrid(const PlotControls& controls);
     void drawAxes();
     void drawEdgeLabels();
     void drawQuadrantLabels();
     void drawCurve(Run& run, const PlotControls& controls, int line);
+    void drawSample(Run& run, CurveWalk& curve, const PlotControls& controls, std::size_t k);
+    void searchSinceLastSample(CurveWalk& curve, double xr, const std::optional<double>& value, bool jumpHere);
+    void recordBreakBesideFailure(CurveWalk& curve, std::size_t k, double xr);
+    void drawJumpLines(Run& run, CurveWalk& curve, const PlotControls& controls, double xr,
+                       const std::optional<double>& value);
+    void listCoordinate(double xr, double y, RgbValue colour);
+    void drawSegment(Run& run, CurveWalk& curve, const PlotControls& controls, double xr, double y);
+    void joinLeftOut(Run& run, const CurveWalk& curve, double xr, double y);
     void shade(Run& run, const ShadeBand& band);
     void frameBand(Run& run);
     bool drawLine(double x1, double y1, double x2, double y2);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -170,6 +171,86 @@ private:
     std::size_t m_group = kFirstGroup;
     double m_last = 0;        // the x asked last
     bool m_hasLast = false;
+};
+
+// The jump search from one sample: the values at start, start + step, ... (each x one addition
+// after the one before) until one lies inside [low, high] or `most` values are looked at. The
+// searches from neighbouring samples walk over the same x (a sample's x and one step added give
+// the next sample's x), so the walk is kept: a search that starts on one of its x takes its
+// rest as it is and evaluates only past its end, instead of asking every x again.
+class JumpSearchWalk
+{
+public:
+    struct Outcome {
+        std::optional<double> inside;  // the first value inside, rounded; nothing when none is
+        double after = 0;              // one step past the last x looked at
+        int failures = 0;              // values that are not numbers among those looked at
+    };
+
+    JumpSearchWalk(StepWalkValues& values, double step) : m_values(values), m_step(step) {}
+
+    // The bounds must stay the same for the walk's whole life, as they do within a redraw.
+    Outcome Search(double start, double low, double high, std::size_t most)
+    {
+        Resume(start);
+        while (m_walk.size() < most && !(!m_walk.empty() && m_walk.back().kind == Kind::Inside)) {
+            const double x = m_walk.empty() ? start : m_walk.back().x + m_step;
+            Append(x, m_values.UnlessOutside(x, low, high), low, high);
+        }
+        // Only the last value of the walk can be inside: it ends there.
+        const std::size_t n = std::min(m_walk.size(), most);
+        const Step& last = m_walk[n - 1];
+        Outcome outcome;
+        if (last.kind == Kind::Inside)
+            outcome.inside = last.value;
+        outcome.after = last.x + m_step;
+        outcome.failures = static_cast<int>(last.failedThrough - m_failedBefore);
+        return outcome;
+    }
+
+private:
+    enum class Kind : std::uint8_t { Outside, Inside, Failed };
+    struct Step {
+        double x;
+        double value;                // the rounded value, when inside
+        Kind kind;
+        std::uint64_t failedThrough; // failed values from the walk's first up to this one
+    };
+
+    // Drops the kept walk's x before start, or the whole walk when start is not one of them.
+    void Resume(double start)
+    {
+        while (!m_walk.empty() && m_walk.front().x < start && !SameX(m_walk.front().x, start))
+            Drop();
+        if (!m_walk.empty() && !SameX(m_walk.front().x, start)) {
+            m_walk.clear();
+            m_failedBefore = 0;
+        }
+    }
+    void Drop()
+    {
+        m_failedBefore = m_walk.front().failedThrough;
+        m_walk.pop_front();
+    }
+    void Append(double x, const std::optional<double>* v, double low, double high)
+    {
+        Kind kind = Kind::Outside;
+        if (v && !*v)
+            kind = Kind::Failed;
+        else if (v && **v <= high && **v >= low)
+            kind = Kind::Inside;
+        const std::uint64_t before = m_walk.empty() ? m_failedBefore : m_walk.back().failedThrough;
+        m_walk.push_back({x, kind == Kind::Inside ? **v : 0.0, kind, before + (kind == Kind::Failed)});
+    }
+    static bool SameX(double a, double b)
+    {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    }
+
+    StepWalkValues& m_values;
+    double m_step;
+    std::deque<Step> m_walk;
+    std::uint64_t m_failedBefore = 0; // failed values dropped from the walk's front
 };
 
 } // namespace linoveta
