@@ -551,7 +551,8 @@ void Plotter::recordBreakBesideFailure(CurveWalk& curve, std::size_t k, double x
 {
     const std::ptrdiff_t b = m_ahead.beside[k];
     const auto* beside = b >= 0 ? &m_ahead.besideValues[static_cast<std::size_t>(b)] : nullptr;
-    const bool besideCurve = beside ? beside[0] || beside[1] : curve.f(xr + curve.step) || curve.f(xr - curve.step);
+    const bool besideCurve =
+        beside ? beside[0] || beside[1] : curve.f(xr + curve.step) || curve.f(xr - curve.step);
     if (besideCurve)
         recordBreak(xr);
 }
@@ -626,9 +627,9 @@ void Plotter::listCoordinate(double xr, double y, RgbValue colour)
 {
     const GraphWindow& w = m_window;
     if (w.YMin <= y && y <= w.YMax && WholeHundredths(xr)) {
-        m_coordinates.push_back(
-            {"x=" + m_host.numberText(xr).toStdString() + "  y=" + m_host.numberText(Round(y, 2)).toStdString(),
-             colour});
+        const std::string xText = m_host.numberText(xr).toStdString();
+        const std::string yText = m_host.numberText(Round(y, 2)).toStdString();
+        m_coordinates.push_back({"x=" + xText + "  y=" + yText, colour});
     }
 }
 

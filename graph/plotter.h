@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/calc_fx.h"
+#include "engine/number_text.h"
 #include "typeset/surface.h"
 #include "graph/graph_window.h"
 
@@ -77,6 +78,20 @@ public:
         ValuesAt(xs, n, line, out);
     }
     virtual std::optional<double> RoundedResult(const std::optional<double>& result) { return result; }
+    // The x that an evaluation at xs[i] really uses, into bound[i]: x bound alike have the same
+    // value, so values may be kept by their bound x. An evaluator that uses x as it is gives x.
+    virtual void BoundXs(const double* xs, std::size_t n, double* bound)
+    {
+        for (std::size_t i = 0; i < n; ++i)
+            bound[i] = xs[i];
+    }
+    // ResultsAt for x whose bound values BoundXs gave.
+    virtual void ResultsAtBound(const double* xs, const double* bound, std::size_t n, int line,
+                                std::optional<double>* out)
+    {
+        (void)bound;
+        ResultsAt(xs, n, line, out);
+    }
 };
 
 // Prepares the calculator's expressions from the formulas as they stand, once a redraw.
@@ -112,6 +127,17 @@ public:
     std::optional<double> RoundedResult(const std::optional<double>& result) override
     {
         return frmCalcFX::RoundedResult(result);
+    }
+    // x is bound as the value of its text.
+    void BoundXs(const double* xs, std::size_t n, double* bound) override
+    {
+        for (std::size_t i = 0; i < n; ++i)
+            bound[i] = NumberTextValue(xs[i]);
+    }
+    void ResultsAtBound(const double*, const double* bound, std::size_t n, int line,
+                        std::optional<double>* out) override
+    {
+        m_calc.CalculateYResultsBound(bound, n, line, out);
     }
 
 private:
@@ -183,7 +209,8 @@ public:
 class Plotter
 {
 public:
-    Plotter(GraphWindow& window, Surface& surface, PlotEvaluator& evaluator, PlotBreaks breaks, PlotHost& host);
+    Plotter(GraphWindow& window, Surface& surface, PlotEvaluator& evaluator, PlotBreaks breaks,
+            PlotHost& host);
 
     void formPaint(const PlotControls& controls, const ShadeBand& shade);
 
@@ -204,7 +231,8 @@ private:
     void drawQuadrantLabels();
     void drawCurve(Run& run, const PlotControls& controls, int line);
     void drawSample(Run& run, CurveWalk& curve, const PlotControls& controls, std::size_t k);
-    void searchSinceLastSample(CurveWalk& curve, double xr, const std::optional<double>& value, bool jumpHere);
+    void searchSinceLastSample(CurveWalk& curve, double xr, const std::optional<double>& value,
+                               bool jumpHere);
     void recordBreakBesideFailure(CurveWalk& curve, std::size_t k, double xr);
     void drawJumpLines(Run& run, CurveWalk& curve, const PlotControls& controls, double xr,
                        const std::optional<double>& value);
