@@ -332,3 +332,45 @@ TEST(JumpSearchWalk, NeighbouringSearchesEvaluateOnlyPastTheKeptWalk)
 }
 
 } // namespace
+
+namespace {
+
+// CountingEvaluator's line as an evaluator that binds x to nine decimals, as ours binds it to
+// fifteen significant digits: x bound alike have one value.
+class BindingEvaluator : public CountingEvaluator
+{
+public:
+    static double Bind(double x) { return std::nearbyint(x * 1e9) / 1e9; }
+    std::optional<double> ValueAt(double x, int line) override { return CountingEvaluator::ValueAt(Bind(x), line); }
+    void ValuesAt(const double* xs, std::size_t n, int line, std::optional<double>* out) override
+    {
+        std::vector<double> bound(n);
+        BoundXs(xs, n, bound.data());
+        CountingEvaluator::ValuesAt(bound.data(), n, line, out);
+    }
+    void BoundXs(const double* xs, std::size_t n, double* bound) override
+    {
+        for (std::size_t i = 0; i < n; ++i)
+            bound[i] = Bind(xs[i]);
+    }
+};
+
+// Searches that start a few units of the last place off each other's walk find its results
+// kept, each value still that of its own bound x.
+TEST(StepWalkValues, WalksThatBindAlikeAreEvaluatedOnce)
+{
+    BindingEvaluator evaluator;
+    StepWalkValues walk(evaluator, 2, kStep);
+    const double start = 0.15;
+    double off = start;
+    for (int search = 0; search < 4; ++search, off = std::nextafter(off, 1.0)) {
+        std::vector<double> xs;
+        Walk(xs, off, 300);
+        for (const double x : xs)
+            ASSERT_TRUE(SameValue(walk(x), CountingEvaluator::Value(BindingEvaluator::Bind(x))))
+                << "search " << search << ", x = " << x;
+    }
+    EXPECT_LE(evaluator.alone + evaluator.grouped, 300u + StepWalkValues::kLargestGroup + 4);
+}
+
+} // namespace
