@@ -198,12 +198,16 @@ constexpr int kRunOffHalvings = 64;
 Plotter::BreakSearch Plotter::searchBreak(double a, std::optional<double> fa, double b,
                                           std::optional<double> fb, int line)
 {
-    const GraphWindow& w = m_window;
-    const double top = std::max(w.YMin, w.YMax), bottom = std::min(w.YMin, w.YMax);
-    const double pixel = (top - bottom) / std::max(m_surface.sizePixels().height(), 1.0);
     BreakSearch s{false, a, fa, b, fb};
-    if (!(pixel > 0) || !std::isfinite(pixel) || !(a < b) || (!fa && !fb))
+    if ((!fa && !fb) || !(a < b) || !(m_pixel > 0) || !std::isfinite(m_pixel))
         return s;
+    return halveBreak(s, line);
+}
+
+// searchBreak's halvings, from the two samples in s.
+Plotter::BreakSearch Plotter::halveBreak(BreakSearch s, int line)
+{
+    const double top = m_top, bottom = m_bottom, pixel = m_pixel;
     auto settled = [&](const std::optional<double>& v) { return !v || *v > top || *v < bottom; };
     auto change = [](const std::optional<double>& u, const std::optional<double>& v) {
         if (!u && !v)
@@ -248,8 +252,7 @@ void Plotter::drawRunOff(double a, std::optional<double> fa, double b, std::opti
             m_window.GraphVisible = true;
         return;
     }
-    const GraphWindow& w = m_window;
-    const double top = std::max(w.YMin, w.YMax), bottom = std::min(w.YMin, w.YMax);
+    const double top = m_top, bottom = m_bottom;
     auto beyond = [&](const std::optional<double>& v) { return v && (*v > top || *v < bottom); };
     auto edgeOf = [&](double v) { return v > top ? top : bottom; };
     auto runOff = [&](double x, const std::optional<double>& sample, const std::optional<double>& limit) {
@@ -289,6 +292,9 @@ void Plotter::formPaint(const PlotControls& controls, const ShadeBand& shade)
         m_clipRight = std::max(w.XMin, w.XMax) + spanX;
         m_clipBottom = std::min(w.YMin, w.YMax) - spanY;
         m_clipTop = std::max(w.YMin, w.YMax) + spanY;
+        m_top = std::max(w.YMin, w.YMax);
+        m_bottom = std::min(w.YMin, w.YMax);
+        m_pixel = (m_top - m_bottom) / std::max(m_surface.sizePixels().height(), 1.0);
     }
 
     Run run;

@@ -253,6 +253,7 @@ private:
         std::optional<double> fhi;
     };
     BreakSearch searchBreak(double a, std::optional<double> fa, double b, std::optional<double> fb, int line);
+    BreakSearch halveBreak(BreakSearch s, int line);
     // Between two neighbouring samples of a line that look discontinuous: where the curve runs
     // off the window next to the break, the line from each sample to that edge; where it is
     // continuous after all and `joinIfContinuous`, the segment between them.
@@ -306,6 +307,8 @@ private:
     SweepBlock m_sweepSpare;
     // drawLine's clip rectangle: the window with a margin of one span on each side.
     double m_clipLeft = 0, m_clipRight = 0, m_clipBottom = 0, m_clipTop = 0;
+    // The window's top and bottom and one pixel's height, for the searches between samples.
+    double m_top = 0, m_bottom = 0, m_pixel = 0;
     std::vector<CoordinateEntry> m_coordinates;
     std::vector<double> m_lastBreaks;
     std::array<int, 5> m_sampleCounts{};
