@@ -281,7 +281,6 @@ void Plotter::formPaint(const PlotControls& controls, const ShadeBand& shade)
     GraphWindow& w = m_window;
     m_host.setBusy(true);
     m_evaluator.PreCalcFX();
-    m_sweepBlocks = 0;
     m_lastBreaks.clear();
     m_sampleCounts.fill(0);
 
@@ -701,7 +700,10 @@ const Plotter::SweepBlock& Plotter::sweepBlock(double x, long guard, double xTo,
         m_sweepBlocks = 0;
     const std::size_t index = static_cast<std::size_t>(guard) / kSweepBlock;
     const bool atBlock = guard >= 0 && static_cast<std::size_t>(guard) % kSweepBlock == 0;
-    if (atBlock && index < m_sweepBlocks && sameX(m_sweep[index].start, x))
+    // Blocks kept from another walk (a window moved by less than changes the step) give way.
+    if (atBlock && index < m_sweepBlocks && !sameX(m_sweep[index].start, x))
+        m_sweepBlocks = index;
+    if (atBlock && index < m_sweepBlocks)
         return m_sweep[index];
     SweepBlock* block = &m_sweepSpare;
     if (atBlock && index == m_sweepBlocks && index < kKeptSweepBlocks) {

@@ -299,8 +299,9 @@ private:
     bool m_collectCurveLines = false;
     std::vector<QLineF> m_curveLines;
     SamplesAhead m_ahead;
-    // The blocks of this redraw's sweep made so far (the first m_sweepBlocks of m_sweep), and
-    // the walk they belong to. A sweep longer than the kept blocks makes the rest per curve.
+    // The blocks of the sweep made so far (the first m_sweepBlocks of m_sweep), and the walk they
+    // belong to. A block depends on the walk alone, so a redraw of the same window finds them
+    // made. A sweep longer than the kept blocks makes the rest per curve.
     std::vector<SweepBlock> m_sweep;
     std::size_t m_sweepBlocks = 0;
     double m_sweepStep = 0, m_sweepTo = 0;
