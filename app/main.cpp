@@ -34,7 +34,7 @@ public:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    registerApplicationFonts();
+    linoveta::registerApplicationFonts();
     // Every window shows the program's icon; the desktop matches the running program to its
     // menu entry by this name.
     QApplication::setWindowIcon(linoveta::ProgramIcon());

@@ -136,7 +136,7 @@ void BM_LoadTypicalDocument(benchmark::State &state)
     LoadScene scene(document + "FalseBB3BB\r\n");
     for (auto _ : state)
         scene.load();
-    if (!scene.script.messages.empty() || scene.window->m_Regression->XYCount() != 20)
+    if (!scene.script.messages.empty() || scene.program.fit.XYCount() != 20)
         state.SkipWithError("the document did not load whole");
 }
 BENCHMARK(BM_LoadTypicalDocument)->Unit(benchmark::kMillisecond);

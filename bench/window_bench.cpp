@@ -61,12 +61,12 @@ std::unique_ptr<frmGraphMain> StartWindow(Program& program, const QString& folde
     window->setDocumentsFolder(folder);
     window->setSplashDelay(0);
     PaintWatch watch;
-    window->frmGraph->installEventFilter(&watch);
+    window->controls().frmGraph->installEventFilter(&watch);
     window->Form_Load();
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!watch.painted && std::chrono::steady_clock::now() < limit)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
-    window->frmGraph->removeEventFilter(&watch);
+    window->controls().frmGraph->removeEventFilter(&watch);
     return watch.painted ? std::move(window) : nullptr;
 }
 
@@ -113,7 +113,7 @@ struct Window {
     // a key was refused.
     bool type(int line, std::string_view keys)
     {
-        while (main->VisibleLines < line)
+        while (program.VisibleLines < line)
             main->Blinker_Click();
         main->Paper_GotFocus(line);
         for (char key : keys) {
@@ -176,10 +176,10 @@ std::string CheckComplete(Window& w, int lines)
 // After a redraw: each of the lines has pixels of its colour on the plot.
 std::string CheckCurvesDrawn(Window& w, int lines)
 {
-    const QImage image = w.main->frmGraph->surface().logicalPicture();
+    const QImage image = w.main->controls().frmGraph->surface().logicalPicture();
     for (int line = 0; line < lines; ++line) {
         const QRgb colour =
-            colourFromRgbValue(w.main->Picture1[static_cast<std::size_t>(line)]->backColor()).rgb() & 0xFFFFFF;
+            colourFromRgbValue(w.main->controls().Picture1[static_cast<std::size_t>(line)]->backColor()).rgb() & 0xFFFFFF;
         int pixels = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
@@ -380,13 +380,24 @@ int SegmentsOfRedraw(Window& w)
     std::array<double, kBreakEntries> breakX{};
     std::array<bool, kBreakEntries> breakFlag{};
     int breakCount = 0;
-    QuietPlotHost host;
-    Plotter plotter(window, surface, evaluator, {breakX, breakFlag, breakCount}, host);
-    PlotView view(window, surface);
+    QuietPlotHost plotHost;
+    Plotter plotter(window, surface, evaluator, {breakX, breakFlag, breakCount}, plotHost);
     PlotControls controls;
     controls.lineColours = {0x0000FF, 0x008000, 0xFF0000, 0x008080, 0x800080};
     controls.lastFunction = w.tables().LastFunction;
-    view.formPaint = [&] { plotter.formPaint(controls, {}); };
+    // The view's redraw with the plotter alone behind it.
+    struct PlotterOnly : PlotViewHost {
+        Plotter& plotter;
+        const PlotControls& controls;
+        PlotterOnly(Plotter& p, const PlotControls& c) : plotter(p), controls(c) {}
+        void formPaint() override { plotter.formPaint(controls, {}); }
+        bool pointSeriesMode() const override { return false; }
+        void drawPointSeries() override {}
+        void refresh() override {}
+        void message(const std::string&) override {}
+        void scaleChanged() override {}
+    } host(plotter, controls);
+    PlotView view(window, surface, host);
     view.ModeRedraw();
     int lines = 0;
     for (const RecordedCall& call : surface.calls())

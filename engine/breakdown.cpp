@@ -69,8 +69,8 @@ float Val(std::string_view s) { return Single(ParseLeadingNumber(s)); }
 }  // namespace
 
 BreakdownTables::BreakdownTables()
-    : termCount_(51 * 51, 0), levels_(21), hasProduct_(101) {
-  for (auto& row : hasProduct_) row.fill(false);
+    : m_termCount(51 * 51, 0), m_levels(21), m_hasProduct(101) {
+  for (auto& row : m_hasProduct) row.fill(false);
 }
 
 BrkTermRec& BreakdownTables::Term(int side, int depth, int group, int term) {
@@ -78,17 +78,17 @@ BrkTermRec& BreakdownTables::Term(int side, int depth, int group, int term) {
       term > 100)
     OutOfRange();
   const auto key = static_cast<std::uint32_t>(((side * 21 + depth) * 51 + group) * 101 + term);
-  return terms_[key];
+  return m_terms[key];
 }
 
 std::int16_t& BreakdownTables::TermCount(int depth, int group) {
   if (depth < 0 || depth > 50 || group < 0 || group > 50) OutOfRange();
-  return termCount_[static_cast<std::size_t>(depth * 51 + group)];
+  return m_termCount[static_cast<std::size_t>(depth * 51 + group)];
 }
 
 BrkLevelRec& BreakdownTables::Level(int depth) {
   if (depth < 0 || depth > 20) OutOfRange();
-  return levels_[static_cast<std::size_t>(depth)];
+  return m_levels[static_cast<std::size_t>(depth)];
 }
 
 BrkGroupRec& BreakdownTables::Group(int depth, int group) {
@@ -99,7 +99,7 @@ BrkGroupRec& BreakdownTables::Group(int depth, int group) {
 
 bool& BreakdownTables::GroupHasProduct(int depth, int group) {
   if (depth < 0 || depth > 100 || group < 0 || group > 100) OutOfRange();
-  return hasProduct_[static_cast<std::size_t>(depth)][static_cast<std::size_t>(group)];
+  return m_hasProduct[static_cast<std::size_t>(depth)][static_cast<std::size_t>(group)];
 }
 
 std::string SingleText(float v) {
@@ -334,244 +334,319 @@ void ClearBreakdownTables(const FormulaTables& t, BreakdownTables& b, bool Exten
   }
 }
 
+namespace {
+
+// One pass of BreakdownEquationSide over a side's tokens: the running sign, coefficient and
+// letters of the term being read, and the group a bar or parenthesis opened.
+class SideBreakdown {
+ public:
+  SideBreakdown(FormulaTables& t, BreakdownTables& b) : m_t(t), m_b(b), m_side(t.EquationSide) {}
+
+  // Reads the tokens BrkFirstToken..BrkLastToken into the breakdown's tables.
+  void Run() {
+    const int last = m_b.BrkLastToken;
+    for (int i = m_b.BrkFirstToken; i <= last; ++i) {
+      const std::string tok = Cell(m_t, i);
+      if (tok.empty()) continue;
+      if (IsLetter(tok)) {
+        Letter(tok, i);
+      } else if (tok == "+" || tok == "-") {
+        SignedTerm(tok);
+      } else if (tok == "=") {
+        Relation(i);
+      } else if (tok == "*") {
+        Product();
+      } else if (tok == "/") {
+        Division(i);
+      } else if (tok == "|") {
+        Bar(i);
+      } else if (tok == "(") {
+        OpenParenthesis(i);
+      } else if (tok == ")") {
+        CloseGroup(i);
+      } else if (tok == "^") {
+        Exponent(i);
+      } else if (tok == "[" || tok == "]") {
+        // drawing marks only
+      } else if (tok.find('~') != std::string::npos) {
+        Root(tok);
+      } else {
+        Number(tok, i);
+      }
+    }
+  }
+
+ private:
+  BrkTermRec& Term() {
+    return m_b.Term(m_side, m_b.BrkDepth, m_b.BrkGroup, m_b.TermCount(m_b.BrkDepth, m_b.BrkGroup));
+  }
+  BrkGroupRec& Group() { return m_b.Group(m_b.BrkDepth, m_b.BrkGroup); }
+  static std::size_t Factor(int i) {
+    if (i < 0 || i >= kBrkFactorCells) OutOfRange();
+    return static_cast<std::size_t>(i);
+  }
+
+  // A sign starts the next term afresh.
+  void ResetTerm() {
+    m_coef = 1;
+    m_pendingExp = 1;
+    m_factorIndex = 1;
+    m_termLetters.clear();
+    m_groupLetters.clear();
+    m_multText.clear();
+  }
+
+  // A new group at the next depth, as a bar or a parenthesis opens it.
+  void OpenGroup() {
+    m_parentGroup = m_b.BrkGroup;
+    ++m_b.BrkDepth;
+    BrkLevelRec& level = m_b.Level(m_b.BrkDepth);
+    if (m_b.TermCount(m_b.BrkDepth, level.GroupCount) > 0) ++level.GroupCount;
+    if (m_b.BrkDepth > m_b.BrkMaxDepth) m_b.BrkMaxDepth = m_b.BrkDepth;
+    m_b.BrkGroup = level.GroupCount;
+  }
+
+  // A letter becomes the term's next factor, in its numerator or, after a division, below it.
+  void Letter(const std::string& tok, int i) {
+    BrkTermRec& tr = Term();
+    if (tr.Num == 1) tr.Num = tr.Num * m_sign;
+    tr.FactorExp[Factor(m_factorIndex)] = 1;
+    if (m_factorIndex > 1) tr.FactorExp[Factor(m_factorIndex - 1)] = m_pendingExp;
+    tr.FactorName[Factor(m_factorIndex)] = tok;
+    ++tr.FactorCount;
+    tr.VarText += tok;
+    m_termLetters += tok;
+    m_groupLetters += tok;
+    if (IsNumFraction(Cell(m_t, i - 1)) || tr.DenFlag) {
+      tr.AltText = m_termLetters;
+      tr.DenFlag = true;
+    } else {
+      tr.DispText = m_termLetters;
+    }
+    m_factorIndex = tr.FactorCount;
+  }
+
+  // "+" or "-" opens the next term of the group with that sign.
+  void SignedTerm(const std::string& tok) {
+    ++m_b.TermCount(m_b.BrkDepth, m_b.BrkGroup);
+    Term().Op = tok;
+    m_sign = tok == "+" ? 1.0f : -1.0f;
+    ResetTerm();
+  }
+
+  // "=" ends the group; the other side is read by its own pass.
+  void Relation(int i) {
+    Group().EndToken = static_cast<std::int16_t>(i);
+    BrkTermRec& tr = Term();
+    if (tr.DenFlag) tr.AltText = m_termLetters;
+    m_sign = 1;
+    m_coef = 0;
+    m_multText.clear();
+    m_pendingExp = 1;
+  }
+
+  // "*" opens the next term as a factor of a product.
+  void Product() {
+    ++m_b.TermCount(m_b.BrkDepth, m_b.BrkGroup);
+    Term().Op = "*";
+    m_sign = 1;
+    m_coef = 1;
+    m_pendingExp = 1;
+    m_factorIndex = 1;
+    m_termLetters.clear();
+    m_groupLetters.clear();
+    m_b.GroupHasProduct(m_b.BrkDepth, m_b.BrkGroup) = true;
+  }
+
+  // "/" divides the term, or the group before it, by what follows.
+  void Division(int i) {
+    BrkTermRec& tr = Term();
+    tr.VarText += "/";
+    m_groupLetters = m_termLetters + "/";
+    if (Cell(m_t, i - 1) == ")" || Group().GroupExp > 1) {
+      m_b.Group(m_b.BrkDepth + 1, m_b.BrkGroup).IsDividend = true;
+    } else {
+      tr.DispText = m_termLetters;
+      tr.HasDivision = true;
+    }
+    if (Cell(m_t, i + 1) == "(")
+      Group().DividedByNext = true;
+    else
+      tr.DenFlag = true;
+    m_sign = 1;
+    m_termLetters.clear();
+    m_multText.clear();
+    m_factorIndex = 1;
+  }
+
+  // "|" closes the open absolute-value group, or opens one with the pending multiplier.
+  void Bar(int i) {
+    if (m_absOpen) {
+      CloseGroup(i);
+      m_absOpen = false;
+      return;
+    }
+    OpenGroup();
+    BrkGroupRec& g = Group();
+    g.IsAbs = true;
+    g.StartToken = static_cast<std::int16_t>(i);
+    g.Multiplier = m_coef;
+    g.MultFactor[Factor(m_factorIndex)] = m_multText;
+    g.GroupExp = m_pendingExp;
+    m_multText.clear();
+    m_coef = m_pendingExp = 1;
+    if (!IsOperator(Cell(m_t, i - 1))) --m_b.TermCount(m_b.BrkDepth - 1, m_parentGroup);
+    m_absOpen = true;
+  }
+
+  // "(" opens a group that keeps the term it multiplies aside.
+  void OpenParenthesis(int i) {
+    const bool afterClose = Cell(m_t, i - 1) == ")";
+    if (!afterClose) {
+      const BrkTermRec& tr = Term();
+      m_asideNum = tr.Num;
+      m_asideDen = tr.Den;
+      m_asideDisp = tr.DispText;
+      m_asideAlt = tr.AltText;
+    }
+    OpenGroup();
+    BrkGroupRec& g = Group();
+    g.StartToken = static_cast<std::int16_t>(i);
+    if (afterClose) {
+      const int lower = m_b.BrkGroup == 0 ? 0 : m_b.BrkGroup - 1;
+      m_b.Group(m_b.BrkDepth, lower).NextGroup = m_b.BrkGroup;
+    }
+    if (m_coef == 0) m_coef = 1;
+    BrkGroupRec& g2 = Group();
+    g2.Multiplier = m_coef * m_sign;
+    g2.MultFactor[Factor(m_factorIndex)] = m_multText;
+    g2.SavedNum = m_asideNum;
+    g2.SavedDen = m_asideDen;
+    g2.SavedDispText = m_asideDisp;
+    g2.SavedAltText = m_asideAlt;
+    g2.PendingExp = m_pendingExp;
+    g2.GroupText = m_groupLetters;
+    m_groupLetters.clear();
+    m_multText.clear();
+    m_pendingExp = 1;
+    const std::string& before = Cell(m_t, i - 1);
+    if (before != ")" && !IsOperator(before)) --m_b.TermCount(m_b.BrkDepth - 1, m_parentGroup);
+    m_sign = 1;
+    m_coef = 1;
+    m_pendingExp = 1;
+  }
+
+  // ")" or a closing "|" ends the group and returns to the last group one depth up.
+  void CloseGroup(int i) {
+    Group().EndToken = static_cast<std::int16_t>(i);
+    --m_b.BrkDepth;
+    m_coef = 1;
+    m_b.BrkGroup = m_b.Level(m_b.BrkDepth).GroupCount;
+  }
+
+  // "^" and the number after it (with its "-"), which i steps over: the exponent of the group
+  // just closed or of the term's last factor.
+  void Exponent(int& i) {
+    const std::string next = Cell(m_t, i + 1);
+    const bool negative = next == "-";
+    float e = m_pendingExp;
+    const int readAt = i + 1;
+    if (IsNumericText(next)) {
+      e = Val(next);
+      i += 1;
+    } else if (negative) {
+      e = -Val(Cell(m_t, i + 2));
+      i += 2;
+    }
+    const std::string eText = SingleText(e);
+    if (negative) m_groupLetters += "^-" + eText;
+    const std::string& before = Cell(m_t, readAt - 2);
+    if (before == ")" || (before == "|" && !negative)) {
+      BrkGroupRec& g = m_b.Group(m_b.BrkDepth + 1, m_b.Level(m_b.BrkDepth + 1).GroupCount);
+      g.GroupExp = e;
+      g.ExpToken = static_cast<std::int16_t>(readAt);
+    } else {
+      BrkTermRec& tr = Term();
+      tr.FactorExp[Factor(m_factorIndex)] = e;
+      const std::string text = "^" + eText;
+      tr.VarText += text;
+      if (tr.DenFlag)
+        tr.AltText += text;
+      else
+        tr.DispText += text;
+      m_termLetters += text;
+      m_groupLetters += text;
+    }
+    m_pendingExp = e;
+  }
+
+  // A root token "c~r": the coefficient c multiplies the term, the root is its display.
+  void Root(const std::string& tok) {
+    const std::size_t at = tok.find('~');
+    const std::string before = tok.substr(0, at);
+    const std::string after = tok.substr(at + 1);
+    const float c = before.empty() ? 1.0f : Val(before);
+    BrkTermRec& tr = Term();
+    tr.Num = Single(static_cast<double>(tr.Num) * m_sign * c);
+    tr.FactorExp[Factor(m_factorIndex)] = m_pendingExp;
+    tr.DispText = "~" + after;
+    m_termLetters += "~" + after;
+  }
+
+  // A number: the term's denominator after a division, else its coefficient or fraction.
+  void Number(const std::string& tok, int i) {
+    BrkTermRec& tr = Term();
+    if (tr.DenFlag) {
+      tr.Den = Val(FractionToDecimalStr(tok));
+      if (tr.Den == 0) DivisionByZero();
+      tr.Quotient = static_cast<double>(tr.Num) / static_cast<double>(tr.Den);
+      m_coef = Single(static_cast<double>(m_coef) / tr.Den);
+      if (!IsLetter(Cell(m_t, i + 1))) tr.DenFlag = tr.HasDivision = false;
+      if (IsNumFraction(tok)) tr.FractionText = tok;
+      return;
+    }
+    m_coef = Val(ExpandENotation(tok));
+    if (IsNumFraction(tok)) {
+      const std::size_t slash = tok.find('/');
+      tr.Num = m_sign * Val(tok.substr(0, slash));
+      tr.Den = Val(tok.substr(slash + 1));
+      tr.FractionText = tok;
+    } else {
+      tr.Num = m_sign * m_coef;
+      tr.DispText = m_termLetters;
+    }
+    tr.FactorExp[Factor(m_factorIndex)] = m_pendingExp;
+  }
+
+  FormulaTables& m_t;
+  BreakdownTables& m_b;
+  const int m_side;
+  float m_sign = 1, m_coef = 1, m_pendingExp = 1;
+  int m_factorIndex = 1;
+  std::string m_termLetters, m_groupLetters, m_multText;
+  bool m_absOpen = false;
+  int m_parentGroup = 0;
+  // The term a parenthesis multiplies, kept with the group it opens.
+  float m_asideNum = 0, m_asideDen = 0;
+  std::string m_asideDisp, m_asideAlt;
+};
+
+}  // namespace
+
 void BreakdownEquationSide(FormulaTables& t, BreakdownTables& b) {
   CollectLetters(t);
   ClearBreakdownTables(t, b, false);
   NormalizeSigns(t);
   TrimTokenCount(t);
   b.BrkMaxDepth = b.BrkDepth = b.BrkGroup = 0;
-  const int side = t.EquationSide;
-  if (side == 0) {
+  if (t.EquationSide == 0) {
     b.BrkFirstToken = 0;
     b.BrkLastToken = static_cast<std::int16_t>(FindRelation(t));
   } else {
     b.BrkFirstToken = static_cast<std::int16_t>(FindRelation(t) + 1);
     b.BrkLastToken = static_cast<std::int16_t>(t.TokenCount + 1);
   }
-
-  float sign = 1, coef = 1, pendingExp = 1;
-  int factorIndex = 1;
-  std::string termLetters, groupLetters, multText;
-  bool absOpen = false;
-  int parentGroup = 0;
-  float asideNum = 0, asideDen = 0;
-  std::string asideDisp, asideAlt;
-
-  auto term = [&]() -> BrkTermRec& {
-    return b.Term(side, b.BrkDepth, b.BrkGroup, b.TermCount(b.BrkDepth, b.BrkGroup));
-  };
-  auto group = [&]() -> BrkGroupRec& { return b.Group(b.BrkDepth, b.BrkGroup); };
-  auto factor = [&](int i) -> std::size_t {
-    if (i < 0 || i >= kBrkFactorCells) OutOfRange();
-    return static_cast<std::size_t>(i);
-  };
-  auto resetTerm = [&]() {
-    coef = 1;
-    pendingExp = 1;
-    factorIndex = 1;
-    termLetters.clear();
-    groupLetters.clear();
-    multText.clear();
-  };
-  // A new group at the next depth, as a bar or a parenthesis opens it.
-  auto openGroup = [&]() {
-    parentGroup = b.BrkGroup;
-    ++b.BrkDepth;
-    BrkLevelRec& level = b.Level(b.BrkDepth);
-    if (b.TermCount(b.BrkDepth, level.GroupCount) > 0) ++level.GroupCount;
-    if (b.BrkDepth > b.BrkMaxDepth) b.BrkMaxDepth = b.BrkDepth;
-    b.BrkGroup = level.GroupCount;
-  };
-
-  const int last = b.BrkLastToken;
-  for (int i = b.BrkFirstToken; i <= last; ++i) {
-    const std::string tok = Cell(t, i);
-    if (tok.empty()) continue;
-    if (IsLetter(tok)) {
-      BrkTermRec& tr = term();
-      if (tr.Num == 1) tr.Num = tr.Num * sign;
-      tr.FactorExp[factor(factorIndex)] = 1;
-      if (factorIndex > 1) tr.FactorExp[factor(factorIndex - 1)] = pendingExp;
-      tr.FactorName[factor(factorIndex)] = tok;
-      ++tr.FactorCount;
-      tr.VarText += tok;
-      termLetters += tok;
-      groupLetters += tok;
-      if (IsNumFraction(Cell(t, i - 1)) || tr.DenFlag) {
-        tr.AltText = termLetters;
-        tr.DenFlag = true;
-      } else {
-        tr.DispText = termLetters;
-      }
-      factorIndex = tr.FactorCount;
-    } else if (tok == "+" || tok == "-") {
-      ++b.TermCount(b.BrkDepth, b.BrkGroup);
-      term().Op = tok;
-      sign = tok == "+" ? 1.0f : -1.0f;
-      resetTerm();
-    } else if (tok == "=") {
-      group().EndToken = static_cast<std::int16_t>(i);
-      BrkTermRec& tr = term();
-      if (tr.DenFlag) tr.AltText = termLetters;
-      sign = 1;
-      coef = 0;
-      multText.clear();
-      pendingExp = 1;
-    } else if (tok == "*") {
-      ++b.TermCount(b.BrkDepth, b.BrkGroup);
-      term().Op = "*";
-      sign = 1;
-      coef = 1;
-      pendingExp = 1;
-      factorIndex = 1;
-      termLetters.clear();
-      groupLetters.clear();
-      b.GroupHasProduct(b.BrkDepth, b.BrkGroup) = true;
-    } else if (tok == "/") {
-      BrkTermRec& tr = term();
-      tr.VarText += "/";
-      groupLetters = termLetters + "/";
-      if (Cell(t, i - 1) == ")" || group().GroupExp > 1) {
-        b.Group(b.BrkDepth + 1, b.BrkGroup).IsDividend = true;
-      } else {
-        tr.DispText = termLetters;
-        tr.HasDivision = true;
-      }
-      if (Cell(t, i + 1) == "(")
-        group().DividedByNext = true;
-      else
-        tr.DenFlag = true;
-      sign = 1;
-      termLetters.clear();
-      multText.clear();
-      factorIndex = 1;
-    } else if (tok == "|") {
-      if (absOpen) {
-        group().EndToken = static_cast<std::int16_t>(i);
-        --b.BrkDepth;
-        coef = 1;
-        b.BrkGroup = b.Level(b.BrkDepth).GroupCount;
-        absOpen = false;
-      } else {
-        openGroup();
-        BrkGroupRec& g = group();
-        g.IsAbs = true;
-        g.StartToken = static_cast<std::int16_t>(i);
-        g.Multiplier = coef;
-        g.MultFactor[factor(factorIndex)] = multText;
-        g.GroupExp = pendingExp;
-        multText.clear();
-        coef = pendingExp = 1;
-        if (!IsOperator(Cell(t, i - 1))) --b.TermCount(b.BrkDepth - 1, parentGroup);
-        absOpen = true;
-      }
-    } else if (tok == "(") {
-      const bool afterClose = Cell(t, i - 1) == ")";
-      if (!afterClose) {
-        const BrkTermRec& tr = term();
-        asideNum = tr.Num;
-        asideDen = tr.Den;
-        asideDisp = tr.DispText;
-        asideAlt = tr.AltText;
-      }
-      openGroup();
-      BrkGroupRec& g = group();
-      g.StartToken = static_cast<std::int16_t>(i);
-      if (afterClose) {
-        const int lower = b.BrkGroup == 0 ? 0 : b.BrkGroup - 1;
-        b.Group(b.BrkDepth, lower).NextGroup = b.BrkGroup;
-      }
-      if (coef == 0) coef = 1;
-      BrkGroupRec& g2 = group();
-      g2.Multiplier = coef * sign;
-      g2.MultFactor[factor(factorIndex)] = multText;
-      g2.SavedNum = asideNum;
-      g2.SavedDen = asideDen;
-      g2.SavedDispText = asideDisp;
-      g2.SavedAltText = asideAlt;
-      g2.PendingExp = pendingExp;
-      g2.GroupText = groupLetters;
-      groupLetters.clear();
-      multText.clear();
-      pendingExp = 1;
-      const std::string& before = Cell(t, i - 1);
-      if (before != ")" && !IsOperator(before)) --b.TermCount(b.BrkDepth - 1, parentGroup);
-      sign = 1;
-      coef = 1;
-      pendingExp = 1;
-    } else if (tok == ")") {
-      group().EndToken = static_cast<std::int16_t>(i);
-      --b.BrkDepth;
-      coef = 1;
-      b.BrkGroup = b.Level(b.BrkDepth).GroupCount;
-    } else if (tok == "^") {
-      const std::string next = Cell(t, i + 1);
-      const bool negative = next == "-";
-      float e = pendingExp;
-      const int readAt = i + 1;
-      if (IsNumericText(next)) {
-        e = Val(next);
-        i += 1;
-      } else if (negative) {
-        e = -Val(Cell(t, i + 2));
-        i += 2;
-      }
-      const std::string eText = SingleText(e);
-      if (negative) groupLetters += "^-" + eText;
-      const std::string& before = Cell(t, readAt - 2);
-      if (before == ")" || (before == "|" && !negative)) {
-        BrkGroupRec& g = b.Group(b.BrkDepth + 1, b.Level(b.BrkDepth + 1).GroupCount);
-        g.GroupExp = e;
-        g.ExpToken = static_cast<std::int16_t>(readAt);
-      } else {
-        BrkTermRec& tr = term();
-        tr.FactorExp[factor(factorIndex)] = e;
-        const std::string text = "^" + eText;
-        tr.VarText += text;
-        if (tr.DenFlag)
-          tr.AltText += text;
-        else
-          tr.DispText += text;
-        termLetters += text;
-        groupLetters += text;
-      }
-      pendingExp = e;
-    } else if (tok == "[" || tok == "]") {
-      // drawing marks only
-    } else if (tok.find('~') != std::string::npos) {
-      const std::size_t at = tok.find('~');
-      const std::string before = tok.substr(0, at);
-      const std::string after = tok.substr(at + 1);
-      const float c = before.empty() ? 1.0f : Val(before);
-      BrkTermRec& tr = term();
-      tr.Num = Single(static_cast<double>(tr.Num) * sign * c);
-      tr.FactorExp[factor(factorIndex)] = pendingExp;
-      tr.DispText = "~" + after;
-      termLetters += "~" + after;
-    } else {
-      BrkTermRec& tr = term();
-      if (tr.DenFlag) {
-        tr.Den = Val(FractionToDecimalStr(tok));
-        if (tr.Den == 0) DivisionByZero();
-        tr.Quotient = static_cast<double>(tr.Num) / static_cast<double>(tr.Den);
-        coef = Single(static_cast<double>(coef) / tr.Den);
-        if (!IsLetter(Cell(t, i + 1))) tr.DenFlag = tr.HasDivision = false;
-        if (IsNumFraction(tok)) tr.FractionText = tok;
-      } else {
-        coef = Val(ExpandENotation(tok));
-        if (IsNumFraction(tok)) {
-          const std::size_t slash = tok.find('/');
-          tr.Num = sign * Val(tok.substr(0, slash));
-          tr.Den = Val(tok.substr(slash + 1));
-          tr.FractionText = tok;
-        } else {
-          tr.Num = sign * coef;
-          tr.DispText = termLetters;
-        }
-        tr.FactorExp[factor(factorIndex)] = pendingExp;
-      }
-    }
-  }
+  SideBreakdown(t, b).Run();
 }
 
 void BreakdownFunction(FormulaTables& t, BreakdownTables& b) {

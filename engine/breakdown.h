@@ -86,10 +86,10 @@ class BreakdownTables {
   std::int16_t BrkLastToken = 0;
 
  private:
-  std::unordered_map<std::uint32_t, BrkTermRec> terms_;
-  std::vector<std::int16_t> termCount_;
-  std::vector<BrkLevelRec> levels_;
-  std::vector<std::array<bool, 101>> hasProduct_;
+  std::unordered_map<std::uint32_t, BrkTermRec> m_terms;
+  std::vector<std::int16_t> m_termCount;
+  std::vector<BrkLevelRec> m_levels;
+  std::vector<std::array<bool, 101>> m_hasProduct;
 };
 
 // The main window's public operations: MakeGraphable does nothing; char2str_graph breaks down

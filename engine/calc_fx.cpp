@@ -41,14 +41,14 @@ void frmCalcFX::PreCalcFX(const FormulaTables& tables) {
 
 void frmCalcFX::PreCalcFX(const std::array<std::string, kEvalLines>& scriptForms) {
   for (int i = 0; i < kEvalLines; ++i) {
-    evalFormula_[i] = FinishScriptForm(scriptForms[i]);
-    compiled_[i].Compile(evalFormula_[i]);
+    m_evalFormula[i] = FinishScriptForm(scriptForms[i]);
+    m_compiled[i].Compile(m_evalFormula[i]);
   }
 }
 
 const std::string& frmCalcFX::EvalFormula(int i) const {
   if (i < 0 || i >= kEvalLines) return kNoFormula;
-  return evalFormula_[i];
+  return m_evalFormula[i];
 }
 
 namespace {
@@ -116,7 +116,7 @@ void CalculateValues(const std::array<script::Expression, kEvalLines>& compiled,
 
 void frmCalcFX::CalculateYResultsBound(const double* boundXs, std::size_t n, int whichEqu,
                                        std::optional<double>* out) const {
-  const script::Expression* line = LineToEvaluate(compiled_, whichEqu, n, out);
+  const script::Expression* line = LineToEvaluate(m_compiled, whichEqu, n, out);
   if (!line) return;
   const script::Expression& e = *line;
   constexpr std::size_t L = script::Expression::kLanes;
@@ -137,7 +137,7 @@ void frmCalcFX::CalculateYResultsBound(const double* boundXs, std::size_t n, int
 
 YValue frmCalcFX::Evaluate(double ValueOfX, int whichEqu) const {
   if (whichEqu < 0 || whichEqu >= kEvalLines) return {YValue::Kind::Error, 0};
-  const script::Expression& e = compiled_[whichEqu];
+  const script::Expression& e = m_compiled[whichEqu];
   if (e.empty()) return {};
   const double x = NumberTextValue(ValueOfX);
   return Outcome(x, e.Evaluate(x));
@@ -145,21 +145,21 @@ YValue frmCalcFX::Evaluate(double ValueOfX, int whichEqu) const {
 
 void frmCalcFX::CalculateYValues(const double* xs, std::size_t n, int whichEqu,
                                  std::optional<double>* out) const {
-  CalculateValues<false>(compiled_, xs, n, whichEqu, out);
+  CalculateValues<false>(m_compiled, xs, n, whichEqu, out);
 }
 
 void frmCalcFX::CalculateYValuesBound(const double* boundXs, std::size_t n, int whichEqu,
                                       std::optional<double>* out) const {
-  CalculateValues<true>(compiled_, boundXs, n, whichEqu, out);
+  CalculateValues<true>(m_compiled, boundXs, n, whichEqu, out);
 }
 
 void frmCalcFX::CalculateYAreaValues(const double* xs, std::size_t n, int whichEqu,
                                      double* out) const {
-  if (whichEqu < 0 || whichEqu >= kEvalLines || compiled_[whichEqu].empty()) {
+  if (whichEqu < 0 || whichEqu >= kEvalLines || m_compiled[whichEqu].empty()) {
     std::fill(out, out + n, 0.0);
     return;
   }
-  EvaluateGroups(compiled_[whichEqu], xs, n, [out](std::size_t i, const YValue& v) {
+  EvaluateGroups(m_compiled[whichEqu], xs, n, [out](std::size_t i, const YValue& v) {
     out[i] = v.kind == YValue::Kind::Value ? v.value : 0.0;
   });
 }

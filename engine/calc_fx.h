@@ -95,8 +95,8 @@ class frmCalcFX {
   const std::string& EvalFormula(int i) const;
 
  private:
-  std::array<std::string, kEvalLines> evalFormula_;
-  std::array<script::Expression, kEvalLines> compiled_;
+  std::array<std::string, kEvalLines> m_evalFormula;
+  std::array<script::Expression, kEvalLines> m_compiled;
 };
 
 }  // namespace linoveta

@@ -9,12 +9,10 @@
 
 #include "engine/engine_observer.h"
 #include "engine/formula_tables.h"
+#include "engine/key_codes.h"
 #include "engine/line_translation.h"
 
 namespace linoveta {
-
-inline constexpr std::int16_t kKeyBackspace = 8;
-inline constexpr std::int16_t kKeyEnter = 13;
 
 // A key's trial translation, kept so that a key that stays is translated only once. Its
 // storage is reused from key to key.

@@ -13,6 +13,150 @@ bool OneOf(const std::string& s, std::initializer_list<const char*> set) {
   return false;
 }
 
+// The end of the line a key is judged against.
+struct LineEnd {
+  LineEnd(const CellLine& sym, int len, const LineEditState& e)
+      : sym(sym),
+        len(len),
+        last(len > 0 ? sym[len - 1] : std::string()),
+        second(len >= 2 ? sym[len - 2] : last),
+        openingBar(last == "|" && e.AbsTyped),
+        closingBar(last == "|" && !e.AbsTyped),
+        lastDigit(IsDigit(last)),
+        lastLetter(IsLetter(last)),
+        lastOperator(IsOperator(last)) {}
+
+  const CellLine& sym;
+  const int len;
+  const std::string last;
+  const std::string second;
+  const bool openingBar;
+  const bool closingBar;
+  const bool lastDigit;
+  const bool lastLetter;
+  const bool lastOperator;
+};
+
+// 3. Letters: each letter at most once per term.
+bool LetterAllowed(const LineEnd& end, const std::string& key) {
+  const std::string& last = end.last;
+  if (last == "." || last == ")" || last == key || ((key == "x" || key == "P") && end.lastLetter))
+    return key == "x" && last == "P";
+  for (int i = end.len - 1; i >= 0; --i) {
+    const std::string& s = end.sym[i];
+    if (IsOperator(s) || OneOf(s, {"(", "~", "^", "|", "="})) break;
+    if (s == key) return false;
+  }
+  return true;
+}
+
+// 4. Division needs an operand in front.
+bool DivisionAllowed(const LineEnd& end) {
+  return !(end.len == 0 || OneOf(end.last, {"~", ".", "^", "("}) || end.lastOperator ||
+           end.openingBar);
+}
+
+// 5. Roots never nest and never follow ")" or ".".
+bool RootAllowed(LineEditState& e, const LineEnd& end) {
+  if (!e.RootTyped && (end.len == 0 || end.lastDigit || end.lastLetter || end.lastOperator ||
+                       OneOf(end.last, {"(", "|", "^"}))) {
+    e.RootTyped = true;
+    return true;
+  }
+  return false;
+}
+
+// 6. Plus, minus, times (not after a decimal point, which the caller has seen to).
+bool SignOrTimesAllowed(const LineEnd& end, const std::string& key) {
+  const std::string& last = end.last;
+  const bool plusOrTimes = key == "+" || key == "*";
+  if (plusOrTimes && (last == "~" || last == "^")) return false;
+  if (key == "-" && last == "(") return true;
+  if (plusOrTimes && end.len == 0) return false;
+  if (key == "*" && end.openingBar) return false;
+  if (end.lastOperator || last == "(") return false;
+  return true;
+}
+
+// 7. Equals (only with a mask that admits it).
+bool EqualsAllowed(FormulaTables& t, const LineEditState& e, const LineEnd& end) {
+  if (end.len > 0 && !end.lastOperator && e.ParenDepth == 0 && !t.HasEquals) {
+    t.HasEquals = true;
+    return true;
+  }
+  return false;
+}
+
+// 8. Closing parenthesis. Not after "~" either: an empty root can never be evaluated.
+bool CloseParenthesisAllowed(LineEditState& e, const LineEnd& end) {
+  if (OneOf(end.last, {"(", ".", "^", "~"}) || end.lastOperator || e.ParenDepth == 0 ||
+      (e.AbsTyped && e.ParenDepth <= e.AbsStartDepth))
+    return false;
+  --e.ParenDepth;
+  return true;
+}
+
+// 9. Exponents never nest.
+bool ExponentAllowed(const FormulaTables& t, const LineEditState& e, const LineEnd& end) {
+  return !e.ExpTyped &&
+         (end.lastDigit || end.lastLetter || end.last == ")" ||
+          (end.last == "|" && t.BarJustClosed && !e.AbsTyped && !e.AbsInExp));
+}
+
+// 10. Opening parenthesis: at most three levels (not after a decimal point, which the caller
+// has seen to).
+bool OpenParenthesisAllowed(LineEditState& e, const LineEnd& end) {
+  const std::string& last = end.last;
+  if (end.len > 1) {
+    if (last == ")" || (end.second == "(" && last == "(") || (last == "(" && e.ExpTyped) ||
+        e.ParenDepth > 2 || (e.AbsInExp && e.ParenDepth > e.AbsStartDepth))
+      return false;
+  }
+  ++e.ParenDepth;
+  return true;
+}
+
+// 12. ":" after a digit, once per line (only with a mask that admits it).
+bool ColonAllowed(const LineEnd& end) {
+  if (!end.lastDigit) return false;
+  bool hasColon = false;
+  for (int i = 0; i < end.len; ++i) hasColon = hasColon || end.sym[i] == ":";
+  return !hasColon;
+}
+
+// 13 and 14: a bar closes the open group at its own depth, or opens a group.
+bool BarAllowed(FormulaTables& t, LineEditState& e, const LineEnd& end) {
+  const std::string& last = end.last;
+  // 13. A bar that closes the open group at its own depth. Not right after "~": the root
+  // would be empty.
+  if (e.AbsTyped && e.ParenDepth == e.AbsStartDepth &&
+      !(end.lastOperator || OneOf(last, {"|", "^", ".", "~"}))) {
+    e.AbsTyped = false;
+    t.BarJustClosed = true;
+    --e.OpenBarCount;
+    return true;
+  }
+  // 14. A bar that opens a group; groups never nest.
+  if (!e.AbsTyped &&
+      (end.len == 0 || end.lastDigit || end.lastLetter || end.lastOperator ||
+       OneOf(last, {"(", "^", "~"}))) {
+    e.AbsTyped = true;
+    t.BarJustClosed = false;
+    e.AbsStartDepth = e.ParenDepth;
+    ++e.OpenBarCount;
+    return true;
+  }
+  return false;
+}
+
+// 16. A number that starts with its decimal point.
+bool LeadingPointAllowed(const FormulaTables& t, const LineEditState& e, const LineEnd& end) {
+  const std::string& last = end.last;
+  if (t.DecimalInNumber || !(last == "~" || last == "(" || end.openingBar || e.ExpTyped))
+    return false;
+  return !(last == "." || end.lastLetter || last == ")" || end.closingBar);
+}
+
 }  // namespace
 
 bool IsKeyAllowed(FormulaTables& t, const std::string& key) {
@@ -22,141 +166,31 @@ bool IsKeyAllowed(FormulaTables& t, const std::string& key) {
   const int len = t.FormulaLen[line];
   if (len < 0 || len > kMaxSymbols) return false;
   LineEditState& e = t.Edit[line];
-
-  const std::string last = len > 0 ? sym[len - 1] : std::string();
-  const std::string second = len >= 2 ? sym[len - 2] : last;
-  const bool openingBar = last == "|" && e.AbsTyped;
-  const bool closingBar = last == "|" && !e.AbsTyped;
-  const bool lastDigit = IsDigit(last);
-  const bool lastLetter = IsLetter(last);
-  const bool lastOperator = IsOperator(last);
+  const LineEnd end(sym, len, e);
+  const std::string& last = end.last;
 
   // 1. Pi never follows a letter.
-  if (key == "P" && lastLetter) return false;
-
+  if (key == "P" && end.lastLetter) return false;
   // 2. Digits.
-  if (IsDigit(key) && last != "%") return !(lastLetter || last == ")" || closingBar);
-
-  // 3. Letters: each letter at most once per term.
-  if (IsLetter(key)) {
-    if (last == "." || last == ")" || last == key || ((key == "x" || key == "P") && lastLetter))
-      return key == "x" && last == "P";
-    for (int i = len - 1; i >= 0; --i) {
-      const std::string& s = sym[i];
-      if (IsOperator(s) || OneOf(s, {"(", "~", "^", "|", "="})) break;
-      if (s == key) return false;
-    }
-    return true;
-  }
-
-  // 4. Division needs an operand in front.
-  if (key == "/") {
-    if (len == 0 || OneOf(last, {"~", ".", "^", "("}) || lastOperator || openingBar) return false;
-    return true;
-  }
-
-  // 5. Roots never nest and never follow ")" or ".".
-  if (key == "~") {
-    if (!e.RootTyped &&
-        (len == 0 || lastDigit || lastLetter || lastOperator || OneOf(last, {"(", "|", "^"}))) {
-      e.RootTyped = true;
-      return true;
-    }
-    return false;
-  }
-
-  // 6. Plus, minus, times.
-  if ((key == "+" || key == "-" || key == "*") && last != ".") {
-    const bool plusOrTimes = key == "+" || key == "*";
-    if (plusOrTimes && (last == "~" || last == "^")) return false;
-    if (key == "-" && last == "(") return true;
-    if (plusOrTimes && len == 0) return false;
-    if (key == "*" && openingBar) return false;
-    if (lastOperator || last == "(") return false;
-    return true;
-  }
-
-  // 7. Equals (only with a mask that admits it).
-  if (key == "=") {
-    if (len > 0 && !lastOperator && e.ParenDepth == 0 && !t.HasEquals) {
-      t.HasEquals = true;
-      return true;
-    }
-    return false;
-  }
-
-  // 8. Closing parenthesis. Not after "~" either: an empty root can never be evaluated.
-  if (key == ")") {
-    if (OneOf(last, {"(", ".", "^", "~"}) || lastOperator || e.ParenDepth == 0 ||
-        (e.AbsTyped && e.ParenDepth <= e.AbsStartDepth))
-      return false;
-    --e.ParenDepth;
-    return true;
-  }
-
-  // 9. Exponents never nest.
-  if (key == "^") {
-    return !e.ExpTyped &&
-           (lastDigit || lastLetter || last == ")" ||
-            (last == "|" && t.BarJustClosed && !e.AbsTyped && !e.AbsInExp));
-  }
-
-  // 10. Opening parenthesis: at most three levels.
-  if (key == "(" && last != ".") {
-    if (len > 1) {
-      if (last == ")" || (second == "(" && last == "(") || (last == "(" && e.ExpTyped) ||
-          e.ParenDepth > 2 || (e.AbsInExp && e.ParenDepth > e.AbsStartDepth))
-        return false;
-    }
-    ++e.ParenDepth;
-    return true;
-  }
-
+  if (IsDigit(key) && last != "%") return !(end.lastLetter || last == ")" || end.closingBar);
+  if (IsLetter(key)) return LetterAllowed(end, key);
+  if (key == "/") return DivisionAllowed(end);
+  if (key == "~") return RootAllowed(e, end);
+  if ((key == "+" || key == "-" || key == "*") && last != ".") return SignOrTimesAllowed(end, key);
+  if (key == "=") return EqualsAllowed(t, e, end);
+  if (key == ")") return CloseParenthesisAllowed(e, end);
+  if (key == "^") return ExponentAllowed(t, e, end);
+  if (key == "(" && last != ".") return OpenParenthesisAllowed(e, end);
   // 11. Decimal point after a digit or an operator.
-  if (key == "." && !t.DecimalInNumber && (lastDigit || lastOperator || len == 0)) return true;
-
-  // 12. ":" and "," (only with a mask that admits them).
-  if (key == ":") {
-    if (lastDigit) {
-      bool hasColon = false;
-      for (int i = 0; i < len; ++i) hasColon = hasColon || sym[i] == ":";
-      if (!hasColon) return true;
-    }
-  }
-  if (key == "," && lastDigit) return true;
-
-  if (key == "|") {
-    // 13. A bar that closes the open group at its own depth. Not right after "~": the root
-    // would be empty.
-    if (e.AbsTyped && e.ParenDepth == e.AbsStartDepth &&
-        !(lastOperator || OneOf(last, {"|", "^", ".", "~"}))) {
-      e.AbsTyped = false;
-      t.BarJustClosed = true;
-      --e.OpenBarCount;
-      return true;
-    }
-    // 14. A bar that opens a group; groups never nest.
-    if (!e.AbsTyped) {
-      if (len == 0 || lastDigit || lastLetter || lastOperator || OneOf(last, {"(", "^", "~"})) {
-        e.AbsTyped = true;
-        t.BarJustClosed = false;
-        e.AbsStartDepth = e.ParenDepth;
-        ++e.OpenBarCount;
-        return true;
-      }
-      return false;
-    }
-  }
-
+  if (key == "." && !t.DecimalInNumber && (end.lastDigit || end.lastOperator || len == 0))
+    return true;
+  if (key == ":") return ColonAllowed(end);
+  // 12. "," after a digit (only with a mask that admits it).
+  if (key == ",") return end.lastDigit;
+  if (key == "|") return BarAllowed(t, e, end);
   // 15. Percent (only with a mask that admits it).
-  if (key == "%" && lastDigit) return true;
-
-  // 16. A number that starts with its decimal point.
-  if (key == "." && !t.DecimalInNumber &&
-      (last == "~" || last == "(" || openingBar || e.ExpTyped)) {
-    return !(last == "." || lastLetter || last == ")" || closingBar);
-  }
-
+  if (key == "%") return end.lastDigit;
+  if (key == ".") return LeadingPointAllowed(t, e, end);
   return false;
 }
 

@@ -82,7 +82,7 @@ class GroupReader {
  public:
   explicit GroupReader(bool limits, bool finish = false,
                        int fractionPartChars = kTypesetFractionPartChars)
-      : limits_(limits), finish_(finish), fractionPartChars_(fractionPartChars) {}
+      : m_limits(limits), m_finish(finish), m_fractionPartChars(fractionPartChars) {}
 
   bool Line(std::string_view text) {
     std::string spelled;
@@ -93,14 +93,14 @@ class GroupReader {
       else if (c == 'T') spelled += "tan";
       else spelled += c;
     }
-    operand_ = finish_ && WaitsForOperand(spelled) ? 1 : 0;
-    return Groups(spelled, kTypesetLineChars, "#^~", finish_);
+    m_operand = m_finish && WaitsForOperand(spelled) ? 1 : 0;
+    return Groups(spelled, kTypesetLineChars, "#^~", m_finish);
   }
 
  private:
   bool TooLong(std::string_view s, int limit, bool atEnd) const {
-    const std::size_t room = atEnd ? Closers(s) + operand_ : 0;
-    return limits_ && s.size() + room > static_cast<std::size_t>(limit);
+    const std::size_t room = atEnd ? Closers(s) + m_operand : 0;
+    return m_limits && s.size() + room > static_cast<std::size_t>(limit);
   }
 
   // A text of at most `limit` characters whose groups, of the given marks, can all be shown.
@@ -122,17 +122,17 @@ class GroupReader {
   bool Group(char mark, std::string_view inner, bool atEnd) const {
     if (mark == '#') {
       const auto [numerator, denominator] = FractionParts(inner);
-      return Groups(numerator, fractionPartChars_, "^~", false) &&
-             Groups(denominator, fractionPartChars_, "^~", atEnd);
+      return Groups(numerator, m_fractionPartChars, "^~", false) &&
+             Groups(denominator, m_fractionPartChars, "^~", atEnd);
     }
     if (mark == '^') return Groups(inner, kTypesetGroupChars, "~", atEnd);
     return Groups(inner, kTypesetGroupChars, "#^", atEnd);
   }
 
-  bool limits_;
-  bool finish_;
-  int fractionPartChars_;
-  std::size_t operand_ = 0;
+  bool m_limits;
+  bool m_finish;
+  int m_fractionPartChars;
+  std::size_t m_operand = 0;
 };
 
 // The marks that close what is open at the end of a cut text, innermost first, for text

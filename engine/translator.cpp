@@ -32,54 +32,236 @@ void EmptyCells(std::vector<std::string>& cells, int used) {
   cells.resize(kCells);
 }
 
+// The script text of the marked cells, appended piece by piece, with the bracket kinds kept on
+// a stack so that a division splits the brackets only where they belong to a fraction.
+class ScriptWriter {
+ public:
+  // match: the matching ")" cell of every "(" cell; dropped marks the ")" cells not written.
+  ScriptWriter(std::string& raw, const std::vector<int>& match, std::vector<char>& dropped)
+      : m_raw(raw), m_match(match), m_dropped(dropped) {
+    m_raw.clear();
+  }
+
+  // Appends the script of cell i, which holds c; next is the cell after it.
+  void Cell(int i, const std::string& c, const std::string& next) {
+    // Read only before this cell's first push, which may move it.
+    const std::string_view prev = std::string_view(m_raw).substr(m_lastPiece);
+    const bool prevEndsParen = !prev.empty() && prev.back() == ')';
+    const bool prevEndsDigit = !prev.empty() && prev.back() >= '0' && prev.back() <= '9';
+
+    if (IsNumFraction(c)) {
+      NumberFraction(c);
+    } else if (c == "|") {
+      Bar(prev, prevEndsParen || prevEndsDigit);
+    } else if (c == "#") {
+      FractionMark();
+    } else if (c == "~") {
+      RootMark(prev, next);
+    } else if (c == "^") {
+      ExponentMark(next);
+    } else if (c == "`") {
+      if (IsNumericText(prev)) Push("*3.14159265388");
+      else if (prevEndsDigit || prevEndsParen) Push("*3.1415926538");
+      else Push("3.1415926538");
+    } else if (IsTrigLetter(c) &&
+               ((!prev.empty() && prev.find('(') == std::string::npos &&
+                 !OneOf(prev, {"+", "-", "*", "/"})) ||
+                prevEndsParen || prevEndsDigit)) {
+      // A value in front multiplies the function, also the denominator of a number fraction.
+      Push("*");
+      Push(c);
+    } else if (c == "/" && m_exp == Exp::kOff) {
+      Push(InnermostIsFraction() ? ")/(" : "/");
+    } else if (c == "(" && next == "(") {
+      DoubledParenthesis(i);
+    } else if (c == ")" && m_dropped[static_cast<std::size_t>(i)]) {
+    } else if (IsLetter(c) && prev == ")") {
+      Push("*");
+      Push(c);
+    } else {
+      Push(c);
+      if (c == "(") m_open.push_back(Bracket::kParen);
+      else if (c == ")") Pop();
+    }
+  }
+
+ private:
+  enum class Bracket { kParen, kAbs, kFrac, kRoot, kExp };
+  enum class Root { kOff, kPlain, kParen };
+  enum class Exp { kOff, kOwnParen, kNone };
+
+  void Push(std::string_view piece) {
+    m_lastPiece = m_raw.size();
+    m_raw += piece;
+  }
+  void Pop() {
+    if (!m_open.empty()) m_open.pop_back();
+  }
+  bool InnermostIsFraction() const { return !m_open.empty() && m_open.back() == Bracket::kFrac; }
+
+  // A number fraction inside a fraction splits its brackets at its own "/".
+  void NumberFraction(const std::string& c) {
+    std::string s = c;
+    if (InnermostIsFraction()) {
+      std::string r;
+      for (char ch : s) r += ch == '/' ? std::string(")/(") : std::string(1, ch);
+      s = r;
+    }
+    Push(s);
+  }
+
+  // "|" opens abs( or closes it; a value in front (a letter, a number, a closing bracket, a
+  // digit ending pi or a number fraction) multiplies the absolute value.
+  void Bar(std::string_view prev, bool prevEndsValue) {
+    if (m_barOn) {
+      Push(")");
+      m_barOn = false;
+      Pop();
+      return;
+    }
+    if (m_raw.empty()) Push("abs(");
+    else if (IsLetter(prev) || IsNumericText(prev) || prevEndsValue)
+      Push("*abs(");
+    else
+      Push("abs(");
+    m_barOn = true;
+    m_open.push_back(Bracket::kAbs);
+  }
+
+  // "#" opens or closes a fraction's bracket.
+  void FractionMark() {
+    Push(m_fracOn ? ")" : "(");
+    if (m_fracOn) Pop();
+    else m_open.push_back(Bracket::kFrac);
+    m_fracOn = !m_fracOn;
+  }
+
+  // "~" opens a root, in brackets of its own unless a "(" follows, or closes it as a power .5.
+  void RootMark(std::string_view prev, const std::string& next) {
+    if (m_root == Root::kOff && next != "(") {
+      Push(prev == ")" ? "*(" : "(");
+      m_root = Root::kPlain;
+      m_open.push_back(Bracket::kRoot);
+    } else if (m_root == Root::kPlain) {
+      Push(")^(.5)");
+      m_root = Root::kOff;
+      Pop();
+    } else if (m_root == Root::kOff) {
+      Push("(");
+      m_root = Root::kParen;
+      m_open.push_back(Bracket::kRoot);
+    } else {
+      Push("^.5)");
+      m_root = Root::kOff;
+      Pop();
+    }
+  }
+
+  // "^" opens an exponent, in brackets of its own unless a "(" follows, or closes it.
+  void ExponentMark(const std::string& next) {
+    if (m_exp == Exp::kOff) {
+      if (next == "(") {
+        Push("^");
+        m_exp = Exp::kNone;
+      } else {
+        Push("^(");
+        m_exp = Exp::kOwnParen;
+        m_open.push_back(Bracket::kExp);
+      }
+      return;
+    }
+    if (m_exp == Exp::kOwnParen) {
+      Push(")");
+      Pop();
+    }
+    m_exp = Exp::kOff;
+  }
+
+  // "((" whose inner pair closes right inside the outer one is written once.
+  void DoubledParenthesis(int i) {
+    const int outer = m_match[static_cast<std::size_t>(i)];
+    const int inner = m_match[static_cast<std::size_t>(i + 4)];
+    if (outer >= 0 && inner >= 0 && outer == inner + 4) {
+      m_dropped[static_cast<std::size_t>(outer)] = 1;
+    } else {
+      Push("(");
+      m_open.push_back(Bracket::kParen);
+    }
+  }
+
+  std::string& m_raw;
+  const std::vector<int>& m_match;
+  std::vector<char>& m_dropped;
+  std::size_t m_lastPiece = 0;  // where the last piece starts in m_raw
+  std::vector<Bracket> m_open;
+  bool m_barOn = false;
+  bool m_fracOn = false;
+  Root m_root = Root::kOff;
+  Exp m_exp = Exp::kOff;
+};
+
+// Every ")(" of the script becomes ")*(".
+std::string MultiplyAdjacentGroups(const std::string& raw) {
+  std::string script;
+  script.reserve(raw.size() + 8);
+  std::size_t from = 0;
+  for (std::size_t at = raw.find(")(", from); at != std::string::npos; at = raw.find(")(", from)) {
+    script.append(raw, from, at - from);
+    script += ")*(";
+    from = at + 2;
+  }
+  script.append(raw, from, std::string::npos);
+  return script;
+}
+
 class Translation {
  public:
   Translation(const std::vector<std::string>& tokens, int openBarCount, LevelState& level,
               TranslationBuffers& buffers)
-      : tokens_(tokens),
-        openBarCount_(openBarCount),
-        levelState_(level),
-        ct_(buffers.ct),
-        out_(buffers.out),
-        buffers_(buffers) {
+      : m_tokens(tokens),
+        m_openBarCount(openBarCount),
+        m_levelState(level),
+        m_ct(buffers.ct),
+        m_out(buffers.out),
+        m_buffers(buffers) {
     // The working cells are left empty by the previous translation (see Run).
-    EmptyCells(ct_, buffers.ctUsed);
+    EmptyCells(m_ct, buffers.ctUsed);
     buffers.ctUsed = 0;
   }
 
   void Run(LineTranslation& result);
 
  private:
-  const std::string& Tok(int i) const { return (i >= 0 && i < kCells) ? ct_[i] : empty_; }
-  const std::string& Out(int i) const { return (i >= 0 && i < kCells) ? out_[i] : empty_; }
+  const std::string& Tok(int i) const { return (i >= 0 && i < kCells) ? m_ct[i] : m_empty; }
+  const std::string& Out(int i) const { return (i >= 0 && i < kCells) ? m_out[i] : m_empty; }
   void SetOut(int i, const std::string& v) {
     if (i < 0 || i >= kFormulaCells) {
-      fits_ = false;
+      m_fits = false;
       return;
     }
     if (v.size() == 1 && v[0] == '#') NoteFractionMark(i);
-    out_[i] = v;
-    outUsed_ = std::max(outUsed_, i + 1);
+    m_out[i] = v;
+    m_outUsed = std::max(m_outUsed, i + 1);
   }
   void NoteFractionMark(int i) {
-    if (out_[i] != "#") fractionMarks_.push_back(i);
+    if (m_out[i] != "#") m_fractionMarks.push_back(i);
   }
   std::int16_t& Level(int depth, int bar) {
     if (depth < 0 || depth >= kLevelDepths || bar < 0 || bar >= kLevelBars) {
-      scratchLevel_ = 0;
-      return scratchLevel_;
+      m_scratchLevel = 0;
+      return m_scratchLevel;
     }
-    return levelState_[depth][bar];
+    return m_levelState[depth][bar];
   }
 
-  bool ExpAtDepth() const { return expOpen_ && expDepth_ == depth_; }
-  bool FracAtDepth() const { return fracOpen_ && fracDepth_ == depth_; }
-  bool RootAtDepth() const { return rootOpen_ && rootDepth_ == depth_; }
+  bool ExpAtDepth() const { return m_expOpen && m_expDepth == m_depth; }
+  bool FracAtDepth() const { return m_fracOpen && m_fracDepth == m_depth; }
+  bool RootAtDepth() const { return m_rootOpen && m_rootDepth == m_depth; }
 
   void EmitToken(int p) {
     if (!Tok(p).empty()) {
-      SetOut(pos_, Tok(p));
-      pos_ += 4;
+      SetOut(m_pos, Tok(p));
+      m_pos += 4;
     }
   }
   // Collects the marker of a requested, open kind met at cell i; innermost first.
@@ -87,15 +269,15 @@ class Translation {
                bool allowFrac = true) {
     if (c == "^" && re) {
       markers += '^';
-      expOpen_ = false;
+      m_expOpen = false;
       re = false;
     } else if (c == "#" && rf && allowFrac) {
       markers += '#';
-      fracOpen_ = false;
+      m_fracOpen = false;
       rf = false;
     } else if (c == "~" && rr) {
       markers += '~';
-      rootOpen_ = false;
+      m_rootOpen = false;
       rr = false;
     }
   }
@@ -115,9 +297,9 @@ class Translation {
       // Only a fraction to close and no bar to stop at: its mark is the nearest "#" at or
       // before p, found among the cells that hold one rather than by reading back the term.
       int nearest = 0;
-      for (int cell : fractionMarks_)
-        if (cell <= p && cell > nearest && out_[cell] == "#") nearest = cell;
-      if (nearest >= 1) Collect(out_[nearest], rf, rr, re, markers);
+      for (int cell : m_fractionMarks)
+        if (cell <= p && cell > nearest && m_out[cell] == "#") nearest = cell;
+      if (nearest >= 1) Collect(m_out[nearest], rf, rr, re, markers);
       PlaceMarkers(p, markers);
       EmitToken(p);
       return;
@@ -157,81 +339,89 @@ class Translation {
     EmitToken(p);
   }
   void CloseGroupsAtEnd() {
-    if (!fracOpen_ && !rootOpen_ && !expOpen_) return;
+    if (!m_fracOpen && !m_rootOpen && !m_expOpen) return;
     std::string markers;
-    for (int i = pos_ + 20; i >= 0; --i) {
+    for (int i = m_pos + 20; i >= 0; --i) {
       const std::string& c = Out(i);
       if (c.empty()) continue;
-      if (c == "#" && fracOpen_) {
+      if (c == "#" && m_fracOpen) {
         markers += '#';
-        fracOpen_ = false;
-      } else if (c == "~" && rootOpen_) {
+        m_fracOpen = false;
+      } else if (c == "~" && m_rootOpen) {
         markers += '~';
-        rootOpen_ = false;
-      } else if (c == "^" && expOpen_) {
-        markers += Out(pos_ - 4) == "^" ? "?^" : "^";
-        expOpen_ = false;
+        m_rootOpen = false;
+      } else if (c == "^" && m_expOpen) {
+        markers += Out(m_pos - 4) == "^" ? "?^" : "^";
+        m_expOpen = false;
       }
     }
-    int start = pos_ - 3;
-    if (!Out(pos_ - 3).empty()) start = Out(pos_ - 2).empty() ? pos_ - 2 : pos_ - 1;
+    int start = m_pos - 3;
+    if (!Out(m_pos - 3).empty()) start = Out(m_pos - 2).empty() ? m_pos - 2 : m_pos - 1;
     for (std::size_t k = 0; k < markers.size(); ++k)
       SetOut(start + static_cast<int>(k), std::string(1, markers[k]));
   }
   // At ")": close, innermost first, everything opened after the matching "(".
   void CloseInsideParens() {
-    int running = depth_;
-    int next = pos_ - 3;
+    int running = m_depth;
+    int next = m_pos - 3;
     auto place = [&](char m) {
-      while (next <= pos_ - 1 && !Out(next).empty()) ++next;
-      if (next <= pos_ - 1) SetOut(next++, std::string(1, m));
+      while (next <= m_pos - 1 && !Out(next).empty()) ++next;
+      if (next <= m_pos - 1) SetOut(next++, std::string(1, m));
     };
-    for (int i = pos_; i >= 0; --i) {
+    for (int i = m_pos; i >= 0; --i) {
       const std::string& c = Out(i);
-      if (c == "^" && expOpen_) {
+      if (c == "^" && m_expOpen) {
         place('^');
-        expOpen_ = false;
-      } else if (c == "#" && fracOpen_) {
+        m_expOpen = false;
+      } else if (c == "#" && m_fracOpen) {
         place('#');
-        fracOpen_ = false;
-      } else if (c == "~" && rootOpen_) {
+        m_fracOpen = false;
+      } else if (c == "~" && m_rootOpen) {
         place('~');
-        rootOpen_ = false;
+        m_rootOpen = false;
       } else if (c == ")") {
         ++running;
       } else if (c == "(") {
-        if (running == depth_) break;
+        if (running == m_depth) break;
         --running;
       }
     }
   }
 
   void MarkToken(int p);
+  void MarkNumberFraction(int p);
+  void MarkOpenParenthesis(int p, const std::string& prev, bool afterInnerSign);
+  void MarkDivision(int p, const std::string& prev);
+  void AbsorbFractionMarks(int termStart);
+  void MarkBar(int p);
+  void MarkFunctionName(int p, const std::string& prev, bool afterSignInExp,
+                        bool afterSignInRoot);
   std::string WriteScript();
+  void MatchParentheses(int last);
 
-  const std::vector<std::string>& tokens_;
-  int openBarCount_;
-  LevelState& levelState_;
-  std::int16_t scratchLevel_ = 0;
-  const std::string empty_;
+  const std::vector<std::string>& m_tokens;
+  int m_openBarCount;
+  LevelState& m_levelState;
+  std::int16_t m_scratchLevel = 0;
+  const std::string m_empty;
 
-  std::vector<std::string>& ct_;
-  std::vector<std::string>& out_;
-  TranslationBuffers& buffers_;
-  int pos_ = 4;
-  int depth_ = 0;
-  int expDepth_ = 0;
-  int rootDepth_ = 0;
-  int fracDepth_ = 0;
-  bool bar_ = false;
-  int barLevel_ = 0;
-  bool expOpen_ = false;
-  bool fracOpen_ = false;
-  bool rootOpen_ = false;
-  bool fits_ = true;
-  int outUsed_ = 0;  // out cells from here on are empty
+  std::vector<std::string>& m_ct;
+  std::vector<std::string>& m_out;
+  TranslationBuffers& m_buffers;
+  int m_pos = 4;
+  int m_depth = 0;
+  int m_expDepth = 0;
+  int m_rootDepth = 0;
+  int m_fracDepth = 0;
+  bool m_bar = false;
+  int m_barLevel = 0;
+  bool m_expOpen = false;
+  bool m_fracOpen = false;
+  bool m_rootOpen = false;
+  bool m_fits = true;
+  int m_outUsed = 0;  // out cells from here on are empty
   // Every out cell set to "#" while it held something else: each "#" is among them.
-  std::vector<int> fractionMarks_;
+  std::vector<int> m_fractionMarks;
 };
 
 void Translation::MarkToken(int p) {
@@ -242,277 +432,188 @@ void Translation::MarkToken(int p) {
   const bool afterSignInRoot = prevprev == "~" && prev == "-";
 
   if (t == "^") {
-    SetOut(pos_, "^");
-    pos_ += 4;
-    expDepth_ = depth_;
-    expOpen_ = true;
+    SetOut(m_pos, "^");
+    m_pos += 4;
+    m_expDepth = m_depth;
+    m_expOpen = true;
   } else if (IsNumFraction(t)) {
-    if (expOpen_ || fracOpen_) {
-      EmitToken(p);
-    } else {
-      SetOut(pos_ - 3, "#");
-      EmitToken(p);
-      const std::string& next = Tok(p + 4);
-      if (next.empty() || IsOperator(next)) {
-        SetOut(pos_ - 3, "#");
-      } else {
-        fracOpen_ = true;
-        fracDepth_ = depth_;
-      }
-    }
+    MarkNumberFraction(p);
   } else if (t == "-") {
     const bool sign = prev == "^" || prev == "~";
     CloseGroupsInGap(p, FracAtDepth() && !sign, RootAtDepth() && !sign, ExpAtDepth() && !sign,
-                     bar_);
-    if (prev != "~" && !expOpen_) Level(depth_, barLevel_) = static_cast<std::int16_t>(p);
+                     m_bar);
+    if (prev != "~" && !m_expOpen) Level(m_depth, m_barLevel) = static_cast<std::int16_t>(p);
   } else if (t == "+" || t == "=") {
-    CloseGroupsInGap(p, FracAtDepth(), RootAtDepth(), ExpAtDepth(), bar_);
-    Level(depth_, barLevel_) = static_cast<std::int16_t>(p);
+    CloseGroupsInGap(p, FracAtDepth(), RootAtDepth(), ExpAtDepth(), m_bar);
+    Level(m_depth, m_barLevel) = static_cast<std::int16_t>(p);
   } else if (t == "~") {
     bool rf = FracAtDepth(), rr = RootAtDepth(), re = ExpAtDepth();
     if (prev == "^" || prev == "/" || afterSignInExp) rf = rr = re = false;
-    CloseGroupsInGap(p, rf, rr, re, bar_);
-    rootDepth_ = depth_;
-    rootOpen_ = true;
+    CloseGroupsInGap(p, rf, rr, re, m_bar);
+    m_rootDepth = m_depth;
+    m_rootOpen = true;
   } else if (t == "(") {
-    if (IsTrigLetter(prev) || prev == "/") {
-      EmitToken(p);
-    } else {
-      const bool sign = prev == "^" || prev == "~";
-      bool rf = FracAtDepth() && !sign;
-      bool re = ExpAtDepth() && !sign;
-      bool rr = RootAtDepth() && !sign;
-      // After the sign of an exponent or a radicand nothing closes: a group opened before the
-      // root encloses it and cannot end while the root is still open.
-      if (afterSignInExp || afterSignInRoot) rf = rr = re = false;
-      CloseGroupsInGap(p, rf, rr, re, bar_);
-    }
-    ++depth_;
-    Level(depth_, barLevel_) = static_cast<std::int16_t>(p);
+    MarkOpenParenthesis(p, prev, afterSignInExp || afterSignInRoot);
   } else if (t == ")") {
     CloseInsideParens();
-    --depth_;
+    --m_depth;
     EmitToken(p);
   } else if (t == "P") {
-    SetOut(pos_, "`");
-    pos_ += 4;
+    SetOut(m_pos, "`");
+    m_pos += 4;
   } else if (t == "/") {
-    const bool sign = prev == "^" || prev == "~";
-    CloseGroupsInGap(p, FracAtDepth() && !sign, RootAtDepth() && !sign, ExpAtDepth() && !sign,
-                     bar_);
-    const int termStart = Level(depth_, barLevel_);
-    if (!expOpen_ && !fracOpen_) {
-      // The new fraction belongs to this depth even when a number fraction is its numerator:
-      // a depth left from an earlier fraction would keep it open past its own term.
-      fracDepth_ = depth_;
-      if (IsNumFraction(prev)) {
-        SetOut(termStart + 1, "#");
-      } else {
-        if (Out(termStart + 1) != "#" && Out(termStart + 2) != "#" && Out(termStart + 3) != "#")
-          SetOut(termStart + 1, "#");
-      }
-      fracOpen_ = true;
-    }
-    // The numerator absorbs number fractions and fractions closed inside it.
-    // Only the cells once set to "#" can hold one; those that no longer do are forgotten.
-    const int top = std::min(pos_, kFormulaCells - 1);
-    std::size_t kept = 0;
-    for (int cell : fractionMarks_) {
-      if (out_[cell] != "#") continue;
-      if (cell >= termStart + 4 && cell <= top) {
-        out_[cell].clear();
-        continue;
-      }
-      fractionMarks_[kept++] = cell;
-    }
-    fractionMarks_.resize(kept);
+    MarkDivision(p, prev);
   } else if (IsNumericText(t)) {
     EmitToken(p);
   } else if (t == "*") {
-    CloseGroupsInGap(p, FracAtDepth(), RootAtDepth(), ExpAtDepth(), bar_);
-    Level(depth_, barLevel_) = static_cast<std::int16_t>(p);
+    CloseGroupsInGap(p, FracAtDepth(), RootAtDepth(), ExpAtDepth(), m_bar);
+    Level(m_depth, m_barLevel) = static_cast<std::int16_t>(p);
   } else if (t == "|") {
-    const bool rf = FracAtDepth(), rr = RootAtDepth(), re = ExpAtDepth();
-    if (!rf && !rr && !re) {
-      EmitToken(p);
-      bar_ = !bar_;
-    } else if (bar_) {
-      CloseGroupsToBar(p, rf, rr, re);
-      bar_ = false;
-    } else {
-      CloseGroupsAtOperator(p, rf, rr, re);
-      bar_ = true;
-    }
-    barLevel_ += bar_ ? 1 : -1;
-    if (bar_) Level(depth_, barLevel_) = static_cast<std::int16_t>(p);
+    MarkBar(p);
   } else if (t.empty()) {
   } else if (IsTrigLetter(t)) {
-    // A root open at this depth ends before a function name. It closes like any other
-    // group, so an open bar or a group opened inside the root is respected.
-    // A sign right after "~" is the radicand's own: the root stays open for the function.
-    const bool rootEnds = RootAtDepth() && prev != "~" && !afterSignInRoot && !expOpen_;
-    const bool sign = prev == "^" || prev == "~";
-    bool rf = FracAtDepth() && !sign;
-    bool re = ExpAtDepth() && !sign;
-    bool rr = RootAtDepth() && !sign;
-    if (prev == "/" || afterSignInExp || afterSignInRoot) rf = rr = re = false;
-    CloseGroupsInGap(p, rf, rr || rootEnds, re, bar_);
+    MarkFunctionName(p, prev, afterSignInExp, afterSignInRoot);
   } else {
     EmitToken(p);
   }
 }
 
-// Script cells for the marked list, with the bracket kinds kept on a stack so that a
-// division splits the brackets only where they belong to a fraction.
-std::string Translation::WriteScript() {
-  enum class Bracket { kParen, kAbs, kFrac, kRoot, kExp };
-  std::vector<Bracket> open;
-  auto pop = [&] {
-    if (!open.empty()) open.pop_back();
-  };
-  auto innermostIsFraction = [&] { return !open.empty() && open.back() == Bracket::kFrac; };
-
-  const int last = std::min(pos_ + 20, kFormulaCells - 1);
-  // Matching ")" of every "(" cell, to drop only a truly doubled pair.
-  // Cells past last+4 are never read here.
-  std::vector<int>& match = buffers_.match;
-  std::fill(match.begin(), match.begin() + last + 5, -1);
-  {
-    std::vector<int> stack;
-    for (int i = 0; i <= last; ++i) {
-      if (out_[i] == "(") stack.push_back(i);
-      else if (out_[i] == ")" && !stack.empty()) {
-        match[stack.back()] = i;
-        stack.pop_back();
-      }
-    }
+// A number fraction ("3/4") is a fraction of its own unless a fraction or an exponent holds
+// it; it stays open when a letter or a group follows it.
+void Translation::MarkNumberFraction(int p) {
+  if (m_expOpen || m_fracOpen) {
+    EmitToken(p);
+    return;
   }
-  std::vector<char>& dropped = buffers_.dropped;
+  SetOut(m_pos - 3, "#");
+  EmitToken(p);
+  const std::string& next = Tok(p + 4);
+  if (next.empty() || IsOperator(next)) {
+    SetOut(m_pos - 3, "#");
+  } else {
+    m_fracOpen = true;
+    m_fracDepth = m_depth;
+  }
+}
+
+// "(" closes the groups it ends (unless it follows a function name, a "/" or a sign that
+// belongs to an exponent or radicand) and opens the next depth.
+void Translation::MarkOpenParenthesis(int p, const std::string& prev, bool afterInnerSign) {
+  if (IsTrigLetter(prev) || prev == "/") {
+    EmitToken(p);
+  } else {
+    const bool sign = prev == "^" || prev == "~";
+    bool rf = FracAtDepth() && !sign;
+    bool re = ExpAtDepth() && !sign;
+    bool rr = RootAtDepth() && !sign;
+    // After the sign of an exponent or a radicand nothing closes: a group opened before the
+    // root encloses it and cannot end while the root is still open.
+    if (afterInnerSign) rf = rr = re = false;
+    CloseGroupsInGap(p, rf, rr, re, m_bar);
+  }
+  ++m_depth;
+  Level(m_depth, m_barLevel) = static_cast<std::int16_t>(p);
+}
+
+// "/" opens a fraction at this depth whose numerator is the term so far.
+void Translation::MarkDivision(int p, const std::string& prev) {
+  const bool sign = prev == "^" || prev == "~";
+  CloseGroupsInGap(p, FracAtDepth() && !sign, RootAtDepth() && !sign, ExpAtDepth() && !sign,
+                   m_bar);
+  const int termStart = Level(m_depth, m_barLevel);
+  if (!m_expOpen && !m_fracOpen) {
+    // The new fraction belongs to this depth even when a number fraction is its numerator:
+    // a depth left from an earlier fraction would keep it open past its own term.
+    m_fracDepth = m_depth;
+    if (IsNumFraction(prev)) {
+      SetOut(termStart + 1, "#");
+    } else {
+      if (Out(termStart + 1) != "#" && Out(termStart + 2) != "#" && Out(termStart + 3) != "#")
+        SetOut(termStart + 1, "#");
+    }
+    m_fracOpen = true;
+  }
+  AbsorbFractionMarks(termStart);
+}
+
+// The numerator absorbs number fractions and fractions closed inside it.
+// Only the cells once set to "#" can hold one; those that no longer do are forgotten.
+void Translation::AbsorbFractionMarks(int termStart) {
+  const int top = std::min(m_pos, kFormulaCells - 1);
+  std::size_t kept = 0;
+  for (int cell : m_fractionMarks) {
+    if (m_out[cell] != "#") continue;
+    if (cell >= termStart + 4 && cell <= top) {
+      m_out[cell].clear();
+      continue;
+    }
+    m_fractionMarks[kept++] = cell;
+  }
+  m_fractionMarks.resize(kept);
+}
+
+// "|" is an absolute-value bar: it opens a bar group, or closes the one open with the groups
+// inside it.
+void Translation::MarkBar(int p) {
+  const bool rf = FracAtDepth(), rr = RootAtDepth(), re = ExpAtDepth();
+  if (!rf && !rr && !re) {
+    EmitToken(p);
+    m_bar = !m_bar;
+  } else if (m_bar) {
+    CloseGroupsToBar(p, rf, rr, re);
+    m_bar = false;
+  } else {
+    CloseGroupsAtOperator(p, rf, rr, re);
+    m_bar = true;
+  }
+  m_barLevel += m_bar ? 1 : -1;
+  if (m_bar) Level(m_depth, m_barLevel) = static_cast<std::int16_t>(p);
+}
+
+// A function name closes the groups it ends, and a root open at this depth.
+void Translation::MarkFunctionName(int p, const std::string& prev, bool afterSignInExp,
+                                   bool afterSignInRoot) {
+  // A root open at this depth ends before a function name. It closes like any other
+  // group, so an open bar or a group opened inside the root is respected.
+  // A sign right after "~" is the radicand's own: the root stays open for the function.
+  const bool rootEnds = RootAtDepth() && prev != "~" && !afterSignInRoot && !m_expOpen;
+  const bool sign = prev == "^" || prev == "~";
+  bool rf = FracAtDepth() && !sign;
+  bool re = ExpAtDepth() && !sign;
+  bool rr = RootAtDepth() && !sign;
+  if (prev == "/" || afterSignInExp || afterSignInRoot) rf = rr = re = false;
+  CloseGroupsInGap(p, rf, rr || rootEnds, re, m_bar);
+}
+
+// The script of the marked list: each cell's piece, then every ")(" made a product.
+std::string Translation::WriteScript() {
+  const int last = std::min(m_pos + 20, kFormulaCells - 1);
+  MatchParentheses(last);
+  std::vector<char>& dropped = m_buffers.dropped;
   std::fill(dropped.begin(), dropped.begin() + last + 5, 0);
 
-  // The script pieces are appended to raw as they are made; prev is the last piece.
-  std::string& raw = buffers_.raw;
-  raw.clear();
-  std::size_t lastPiece = 0;
-  auto push = [&](std::string_view piece) {
-    lastPiece = raw.size();
-    raw += piece;
-  };
-  bool barOn = false, fracOn = false;
-  enum class Root { kOff, kPlain, kParen } root = Root::kOff;
-  enum class Exp { kOff, kOwnParen, kNone } exp = Exp::kOff;
-
+  ScriptWriter writer(m_buffers.raw, m_buffers.match, dropped);
   for (int i = 0; i <= last; ++i) {
-    const std::string& c = out_[i];
+    const std::string& c = m_out[i];
     if (c.empty()) continue;
-    // Read only before this cell's first push, which may move it.
-    const std::string_view prev = std::string_view(raw).substr(lastPiece);
-    const bool prevEndsParen = !prev.empty() && prev.back() == ')';
-    const bool prevEndsDigit = !prev.empty() && prev.back() >= '0' && prev.back() <= '9';
-    const std::string& next = Out(i + 4);
+    writer.Cell(i, c, Out(i + 4));
+  }
+  return MultiplyAdjacentGroups(m_buffers.raw);
+}
 
-    if (IsNumFraction(c)) {
-      std::string s = c;
-      if (innermostIsFraction()) {
-        std::string r;
-        for (char ch : s) r += ch == '/' ? std::string(")/(") : std::string(1, ch);
-        s = r;
-      }
-      push(s);
-    } else if (c == "|" && !barOn) {
-      // A value in front (a letter, a number, a closing bracket, a digit ending pi or a
-      // number fraction) multiplies the absolute value.
-      if (raw.empty()) push("abs(");
-      else if (IsLetter(prev) || IsNumericText(prev) || prevEndsParen || prevEndsDigit)
-        push("*abs(");
-      else
-        push("abs(");
-      barOn = true;
-      open.push_back(Bracket::kAbs);
-    } else if (c == "|") {
-      push(")");
-      barOn = false;
-      pop();
-    } else if (c == "#") {
-      push(fracOn ? ")" : "(");
-      if (fracOn) pop();
-      else open.push_back(Bracket::kFrac);
-      fracOn = !fracOn;
-    } else if (c == "~" && next != "(" && root == Root::kOff) {
-      push(prev == ")" ? "*(" : "(");
-      root = Root::kPlain;
-      open.push_back(Bracket::kRoot);
-    } else if (c == "~" && root == Root::kPlain) {
-      push(")^(.5)");
-      root = Root::kOff;
-      pop();
-    } else if (c == "~" && root == Root::kOff) {
-      push("(");
-      root = Root::kParen;
-      open.push_back(Bracket::kRoot);
-    } else if (c == "~" && root == Root::kParen) {
-      push("^.5)");
-      root = Root::kOff;
-      pop();
-    } else if (c == "^" && exp == Exp::kOff) {
-      if (next == "(") {
-        push("^");
-        exp = Exp::kNone;
-      } else {
-        push("^(");
-        exp = Exp::kOwnParen;
-        open.push_back(Bracket::kExp);
-      }
-    } else if (c == "^") {
-      if (exp == Exp::kOwnParen) {
-        push(")");
-        pop();
-      }
-      exp = Exp::kOff;
-    } else if (c == "`") {
-      if (IsNumericText(prev)) push("*3.14159265388");
-      else if (prevEndsDigit || prevEndsParen) push("*3.1415926538");
-      else push("3.1415926538");
-    } else if (IsTrigLetter(c) &&
-               ((!prev.empty() && prev.find('(') == std::string::npos &&
-                 !OneOf(prev, {"+", "-", "*", "/"})) ||
-                prevEndsParen || prevEndsDigit)) {
-      // A value in front multiplies the function, also the denominator of a number fraction.
-      push("*");
-      push(c);
-    } else if (c == "/" && exp == Exp::kOff) {
-      push(innermostIsFraction() ? ")/(" : "/");
-    } else if (c == "(" && next == "(") {
-      const int outer = match[i];
-      const int inner = match[i + 4];
-      if (outer >= 0 && inner >= 0 && outer == inner + 4) {
-        dropped[outer] = 1;  // a doubled pair is written once
-      } else {
-        push("(");
-        open.push_back(Bracket::kParen);
-      }
-    } else if (c == ")" && dropped[i]) {
-    } else if (IsLetter(c) && prev == ")") {
-      push("*");
-      push(c);
-    } else {
-      push(c);
-      if (c == "(") open.push_back(Bracket::kParen);
-      else if (c == ")") pop();
+// The matching ")" of every "(" cell up to last, to drop only a truly doubled pair. Cells past
+// last+4 are never read.
+void Translation::MatchParentheses(int last) {
+  std::vector<int>& match = m_buffers.match;
+  std::fill(match.begin(), match.begin() + last + 5, -1);
+  std::vector<int> stack;
+  for (int i = 0; i <= last; ++i) {
+    if (m_out[i] == "(") stack.push_back(i);
+    else if (m_out[i] == ")" && !stack.empty()) {
+      match[stack.back()] = i;
+      stack.pop_back();
     }
   }
-
-  // Every ")(" becomes ")*(".
-  std::string script;
-  script.reserve(raw.size() + 8);
-  std::size_t from = 0;
-  for (std::size_t at = raw.find(")(", from); at != std::string::npos; at = raw.find(")(", from)) {
-    script.append(raw, from, at - from);
-    script += ")*(";
-    from = at + 2;
-  }
-  script.append(raw, from, std::string::npos);
-  return script;
 }
 
 void Translation::Run(LineTranslation& result) {
@@ -521,15 +622,15 @@ void Translation::Run(LineTranslation& result) {
   result.incomplete = result.expOpen = result.rootOpen = false;
   result.script.clear();
   int count = 0;
-  for (std::size_t k = 1; k < tokens_.size(); ++k) {
-    if (tokens_[k].empty()) continue;
+  for (std::size_t k = 1; k < m_tokens.size(); ++k) {
+    if (m_tokens[k].empty()) continue;
     ++count;
     if (count > kMaxTokens) {
       result.fits = false;
       break;
     }
-    ct_[4 * count] = tokens_[k];
-    buffers_.ctUsed = 4 * count + 1;
+    m_ct[4 * count] = m_tokens[k];
+    m_buffers.ctUsed = 4 * count + 1;
   }
   if (!result.fits) {
     result.marked.clear();
@@ -537,29 +638,29 @@ void Translation::Run(LineTranslation& result) {
     return;
   }
   const int end = 4 * (count + 1);
-  levelState_[0][0] = 0;
-  levelState_[0][1] = 0;
+  m_levelState[0][0] = 0;
+  m_levelState[0][1] = 0;
 
   for (int p = 4; p <= end; p += 4) MarkToken(p);
 
-  const std::string& lastToken = Out(pos_ - 4);
+  const std::string& lastToken = Out(m_pos - 4);
   bool incomplete = OneOf(lastToken, {"^", ".", ","}) || IsOperator(lastToken) ||
-                    (lastToken == "~" && rootOpen_) || depth_ > 0;
-  if (!incomplete) incomplete = openBarCount_ >= 1;
+                    (lastToken == "~" && m_rootOpen) || m_depth > 0;
+  if (!incomplete) incomplete = m_openBarCount >= 1;
   result.incomplete = incomplete;
-  result.rootOpen = rootOpen_;
-  result.expOpen = expOpen_;
+  result.rootOpen = m_rootOpen;
+  result.expOpen = m_expOpen;
   CloseGroupsAtEnd();
 
   result.script = WriteScript();
-  if (static_cast<int>(result.script.size()) > kFormulaCells) fits_ = false;
-  result.fits = fits_;
-  out_.resize(kFormulaCells);
+  if (static_cast<int>(result.script.size()) > kFormulaCells) m_fits = false;
+  result.fits = m_fits;
+  m_out.resize(kFormulaCells);
   // The caller's old cells, emptied, become the next translation's working cells.
-  result.marked.swap(out_);
-  EmptyCells(out_, result.usedCells);
-  result.usedCells = std::min(outUsed_, kFormulaCells);
-  result.endPos = pos_;
+  result.marked.swap(m_out);
+  EmptyCells(m_out, result.usedCells);
+  result.usedCells = std::min(m_outUsed, kFormulaCells);
+  result.endPos = m_pos;
 }
 
 std::vector<std::string> DisplayTokens(const FormulaTables& t, int line) {

@@ -123,7 +123,7 @@ QString CoordinateReadout(float x, float y, int decimals, const QLocale& locale)
            QStringLiteral("    y = ") + LocaleNumberText(Round(y, decimals), locale);
 }
 
-AutoFitResult AutoFitGraph(GraphWindow& window, bool anyLineHasScript, const AutoFitActions& actions)
+AutoFitResult AutoFitGraph(GraphWindow& window, bool anyLineHasScript, AutoFitHost& view)
 {
     window.GraphVisible = false;
     if (!anyLineHasScript || window.UserWindow)
@@ -134,17 +134,17 @@ AutoFitResult AutoFitGraph(GraphWindow& window, bool anyLineHasScript, const Aut
             return AutoFitResult::Fitted;
         if (attempt == kAttempts)
             break;
-        actions.redrawGraph();
-        actions.refresh();
+        view.redrawGraph();
+        view.refresh();
         // The zoom's own redraw may draw a segment; it counts at the next attempt's check.
         if (!window.GraphVisible)
-            actions.zoomOut();
-        actions.refresh();
+            view.zoomOut();
+        view.refresh();
     }
-    actions.reset();
-    actions.redrawGraph();
-    actions.refresh();
-    actions.message(kAutoFitFailedMessage);
+    view.reset();
+    view.redrawGraph();
+    view.refresh();
+    view.message(kAutoFitFailedMessage);
     return AutoFitResult::Failed;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "engine/key_codes.h"
+
 #include <QLocale>
 #include <QString>
 
-#include <functional>
 #include <string>
 
 namespace linoveta {
@@ -37,7 +38,7 @@ struct GraphWindow {
     bool ZoomOut();
     // Back to -20..20 on both axes; clears UserWindow.
     void Reset();
-    // Moves the window for the eight panning key codes (33..40); other codes change nothing.
+    // Moves the window for the panning keys kKeyPageUp..kKeyDown; other codes change nothing.
     // Returns whether the window moved; the caller redraws either way.
     bool Pan(int keyCode);
     // The sampling step for a surface `pixelWidth` pixels wide; the sum of the absolute limits,
@@ -45,12 +46,6 @@ struct GraphWindow {
     static double SamplingStep(double xMin, double xMax, double pixelWidth);
     // Installs the first-plot colours when no plot has run yet; returns whether it did.
     bool InstallFirstPlotColours();
-};
-
-// Window key codes of the panning keys.
-enum PanKey : int {
-    kKeyPageUp = 33, kKeyPageDown = 34, kKeyEnd = 35, kKeyHome = 36,
-    kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40,
 };
 
 // The rubber band of a drag zoom, in graph units. The pointer arrives in single precision.
@@ -73,18 +68,20 @@ QString CoordinateReadout(float x, float y, int decimals, const QLocale& locale 
 inline constexpr const char* kAutoFitFailedMessage =
     "The function could not be graphed within the maximum limits.";
 
-// What auto-fit needs from the window around it.
-struct AutoFitActions {
-    std::function<void()> redrawGraph;   // RedrawGraph: first-plot colours, scale, plot
-    std::function<void()> refresh;       // shows the picture at once
-    std::function<void()> zoomOut;       // ZoomOut with its mode redraw
-    std::function<void()> reset;         // the Reset command (window -20..20, redraw)
-    std::function<void(const std::string&)> message;
+// What auto-fit needs from the view around it.
+class AutoFitHost {
+public:
+    virtual ~AutoFitHost() = default;
+    virtual void redrawGraph() = 0;   // RedrawGraph: first-plot colours, scale, plot
+    virtual void refresh() = 0;       // shows the picture at once
+    virtual void zoomOut() = 0;       // ZoomOut with its mode redraw
+    virtual void reset() = 0;         // the Reset command (window -20..20, redraw)
+    virtual void message(const std::string& text) = 0;
 };
 
 enum class AutoFitResult { NotRun, Fitted, Failed };
 
 // Widens the window by doubling until some curve segment is drawn, at most 14 attempts.
-AutoFitResult AutoFitGraph(GraphWindow& window, bool anyLineHasScript, const AutoFitActions& actions);
+AutoFitResult AutoFitGraph(GraphWindow& window, bool anyLineHasScript, AutoFitHost& view);
 
 } // namespace linoveta

@@ -8,7 +8,30 @@
 
 namespace linoveta {
 
-PlotView::PlotView(GraphWindow& window, Surface& surface) : m_window(window), m_surface(surface) {}
+namespace {
+
+// Auto-fit redraws through the view's own commands; refresh and message reach the host.
+class ViewAutoFit final : public AutoFitHost
+{
+public:
+    ViewAutoFit(PlotView& view, PlotViewHost& host) : m_view(view), m_host(host) {}
+    void redrawGraph() override { m_view.RedrawGraph(); }
+    void refresh() override { m_host.refresh(); }
+    void zoomOut() override { m_view.ZoomOut(); }
+    void reset() override { m_view.Reset(); }
+    void message(const std::string& text) override { m_host.message(text); }
+
+private:
+    PlotView& m_view;
+    PlotViewHost& m_host;
+};
+
+} // namespace
+
+PlotView::PlotView(GraphWindow& window, Surface& surface, PlotViewHost& host)
+    : m_window(window), m_surface(surface), m_host(host)
+{
+}
 
 void PlotView::SetGraphScale()
 {
@@ -25,8 +48,7 @@ void PlotView::SetGraphScale()
     const double step = GraphWindow::SamplingStep(w.XMin, w.XMax, pixels);
     if (pixels > 0 && std::isfinite(step))
         w.XStep = step;
-    if (scaleChanged)
-        scaleChanged();
+    m_host.scaleChanged();
 }
 
 QRectF PlotView::CoordinateListRect(double widthPixels) const
@@ -40,29 +62,25 @@ void PlotView::RedrawGraph()
     if (m_window.InstallFirstPlotColours())
         m_surface.setFillStyle(FillSolid);
     SetGraphScale();
-    if (formPaint)
-        formPaint();
+    m_host.formPaint();
 }
 
 void PlotView::GraphFunctions() { RedrawGraph(); }
 
 void PlotView::ModeRedraw()
 {
-    if (pointSeriesMode && pointSeriesMode()) {
-        if (drawPointSeries)
-            drawPointSeries();
+    if (m_host.pointSeriesMode()) {
+        m_host.drawPointSeries();
         return;
     }
     SetGraphScale();
-    if (formPaint)
-        formPaint();
+    m_host.formPaint();
 }
 
 void PlotView::CommandRedraw()
 {
-    if (pointSeriesMode && pointSeriesMode()) {
-        if (drawPointSeries)
-            drawPointSeries();
+    if (m_host.pointSeriesMode()) {
+        m_host.drawPointSeries();
         return;
     }
     GraphFunctions();
@@ -94,19 +112,8 @@ void PlotView::KeyDown(int keyCode)
 
 AutoFitResult PlotView::AutoFit(bool anyLineHasScript)
 {
-    AutoFitActions actions;
-    actions.redrawGraph = [this] { RedrawGraph(); };
-    actions.refresh = [this] {
-        if (refresh)
-            refresh();
-    };
-    actions.zoomOut = [this] { ZoomOut(); };
-    actions.reset = [this] { Reset(); };
-    actions.message = [this](const std::string& text) {
-        if (message)
-            message(text);
-    };
-    return AutoFitGraph(m_window, anyLineHasScript, actions);
+    ViewAutoFit view(*this, m_host);
+    return AutoFitGraph(m_window, anyLineHasScript, view);
 }
 
 void PlotView::DragStart(float x, float y)

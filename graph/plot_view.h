@@ -4,30 +4,35 @@
 
 #include <QRectF>
 
-#include <functional>
 #include <string>
+
+namespace linoveta {
 
 class Surface;
 class ImageSurface;
 
-namespace linoveta {
+// What the view calls in the window around it to draw and report.
+class PlotViewHost
+{
+public:
+    virtual ~PlotViewHost() = default;
+    // Draws the plot; in point-series mode drawPointSeries stands in for it.
+    virtual void formPaint() = 0;
+    virtual bool pointSeriesMode() const = 0;
+    virtual void drawPointSeries() = 0;
+    virtual void refresh() = 0;   // shows the picture at once
+    virtual void message(const std::string& text) = 0;
+    // Runs after every SetGraphScale, e.g. to place the coordinate list.
+    virtual void scaleChanged() = 0;
+};
 
 // The commands that change the graph window and redraw: scale, the redraw entries, zoom,
 // reset, panning, auto-fit and the drag zoom with its rubber band. No widget: the main window
-// forwards its events here and supplies the drawing through the hooks.
+// forwards its events here and does the drawing as the host.
 class PlotView
 {
 public:
-    PlotView(GraphWindow& window, Surface& surface);
-
-    // Hooks. formPaint draws the plot; the point-series pair stands in for it in that mode.
-    std::function<void()> formPaint;
-    std::function<bool()> pointSeriesMode;
-    std::function<void()> drawPointSeries;
-    std::function<void()> refresh;
-    std::function<void(const std::string&)> message;
-    // Runs after every SetGraphScale, e.g. to place the coordinate list.
-    std::function<void()> scaleChanged;
+    PlotView(GraphWindow& window, Surface& surface, PlotViewHost& host);
 
     // User scale = the window (y upwards), the sampling step. Each part stands alone: a window
     // the surface cannot take as a scale keeps the old scale and still gets its step.
@@ -60,6 +65,7 @@ public:
 private:
     GraphWindow& m_window;
     Surface& m_surface;
+    PlotViewHost& m_host;
     DragZoom m_drag;
 };
 

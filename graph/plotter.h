@@ -2,6 +2,7 @@
 
 #include "engine/calc_fx.h"
 #include "engine/number_text.h"
+#include "typeset/colour_text.h"
 #include "typeset/surface.h"
 #include "graph/graph_window.h"
 
@@ -314,9 +315,5 @@ private:
     std::vector<double> m_lastBreaks;
     std::array<int, 5> m_sampleCounts{};
 };
-
-// The decimal text of an RGB value and back; nothing for a text that is not a whole number.
-std::string ColourText(RgbValue colour);
-std::optional<RgbValue> ColourFromText(const std::string& text);
 
 } // namespace linoveta

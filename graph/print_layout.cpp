@@ -1,5 +1,6 @@
 #include "graph/print_layout.h"
 
+#include "typeset/colour_text.h"
 #include "typeset/fonts.h"
 #include "typeset/formula_typesetter.h"
 
@@ -59,7 +60,7 @@ void PrintTheGraph(Surface &printer, const PrintPage &page, const FormulaMessage
             if (page.displayTexts[i].isEmpty())
                 continue;
             basFPrint3::PrintFormula(QStringLiteral("f(x)=") + page.displayTexts[i], printer,
-                                     messages, true, QString::number(page.colours[i]));
+                                     messages, true, QString::fromStdString(ColourText(page.colours[i])));
         }
     } else {
         basFPrint3::PrintFormula(page.regressionEquation, printer, messages, false, QString());

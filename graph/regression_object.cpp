@@ -9,19 +9,21 @@
 #include <cfloat>
 #include <cmath>
 
+namespace linoveta {
+
 RegressionObject::RegressionObject()
 {
     Init();
-    m_Degree = 2;
+    m_degree = 2;
 }
 
 std::string RegressionObject::ReturnRegEq() const
 {
     std::string t;
     for (int k = 0; k <= kMaxDegree; ++k) {
-        double c = linoveta::Round(Coef[k], 10);
-        if (c == 0 && Coef[k] != 0)
-            c = Coef[k];
+        double c = linoveta::Round(m_coef[k], 10);
+        if (c == 0 && m_coef[k] != 0)
+            c = m_coef[k];
         if (c == 0)
             continue;
         // The coefficients are read by the user: the locale's number text.
@@ -44,18 +46,18 @@ std::string RegressionObject::ReturnRegEq() const
 
 void RegressionObject::Init()
 {
-    CoefValid = false;
-    m_Points.clear();
-    m_Fit = OrthogonalFit{};
-    Coef.fill(0);
+    m_coefValid = false;
+    m_points.clear();
+    m_fit = OrthogonalFit{};
+    m_coef.fill(0);
 }
 
 double RegressionObject::Coeff(int i)
 {
-    if (!CoefValid)
+    if (!m_coefValid)
         Solve();
     const int k = i < 0 ? -i : i;
-    return k <= EffectiveDegree() ? Coef[k] : 0;
+    return k <= EffectiveDegree() ? m_coef[k] : 0;
 }
 
 void RegressionObject::Degree(int value)
@@ -66,12 +68,12 @@ void RegressionObject::Degree(int value)
                                   + " is an invalid property value! Use 0<= Degree <= "
                                   + linoveta::WholeNumberText(kMaxDegree));
     Init();
-    m_Degree = value;
+    m_degree = value;
 }
 
 int RegressionObject::XYCount() const
 {
-    return static_cast<int>(m_Points.size());
+    return static_cast<int>(m_points.size());
 }
 
 void RegressionObject::XYAdd(double x, double y)
@@ -80,34 +82,34 @@ void RegressionObject::XYAdd(double x, double y)
     // of x: it is refused as a whole, before anything changes.
     bool finite = std::isfinite(y);
     double p = 1;
-    for (int k = 1; k <= 2 * m_Degree && finite; ++k) {
+    for (int k = 1; k <= 2 * m_degree && finite; ++k) {
         p = p * x;
-        finite = std::isfinite(p) && (k > m_Degree || std::isfinite(p * y));
+        finite = std::isfinite(p) && (k > m_degree || std::isfinite(p * y));
     }
     if (!finite)
         throw RegressionError(kOverflowError, "Overflow");
-    CoefValid = false;
-    m_Points.emplace_back(x, y);
+    m_coefValid = false;
+    m_points.emplace_back(x, y);
 }
 
 double RegressionObject::RegVal(const double &x)
 {
-    if (!CoefValid)
+    if (!m_coefValid)
         Solve();
     const int n = EffectiveDegree();
     if (n < 0)
         return 0;
-    double value = m_Fit.value(x);
+    double value = m_fit.value(x);
     // Powers above the degree that was solved keep the coefficients they had (0 after emptying).
-    for (int k = std::max(m_Fit.degree, -1) + 1; k <= n; ++k)
-        value += Coef[k] * std::pow(x, k);
+    for (int k = std::max(m_fit.degree, -1) + 1; k <= n; ++k)
+        value += m_coef[k] * std::pow(x, k);
     return value;
 }
 
 int RegressionObject::EffectiveDegree() const
 {
     const int count = XYCount();
-    return count <= m_Degree ? count - 1 : m_Degree;
+    return count <= m_degree ? count - 1 : m_degree;
 }
 
 void RegressionObject::Solve()
@@ -149,19 +151,30 @@ constexpr long double kWideNoise = 0x1p-96L;
 // vanishes on the points; one of degree n that vanishes only gets the coefficient 0.
 bool RegressionObject::SolveOrthogonal(int n)
 {
-    using Real = Wide;
-    const std::size_t m = m_Points.size();
     OrthogonalFit fit;
     fit.degree = n;
-    double lo = m_Points.front().first, hi = lo, yMax = 0;
-    for (const auto &[x, y] : m_Points) {
+    ScaleFit(fit);
+    if (!ProjectOntoOrthogonal(fit))
+        return false;
+    for (int k = 0; k <= kMaxDegree; ++k) {
+        fit.alphaL[k] = static_cast<long double>(fit.alpha[k]);
+        fit.betaL[k] = static_cast<long double>(fit.beta[k]);
+        fit.bL[k] = static_cast<long double>(fit.b[k]);
+    }
+    return AdoptFit(fit);
+}
+
+// Scales are powers of two and the centre is the middle of the x range, so t is exact for
+// simple data and the power coefficients carry no rounding that was not in the fit.
+void RegressionObject::ScaleFit(OrthogonalFit &fit) const
+{
+    double lo = m_points.front().first, hi = lo, yMax = 0;
+    for (const auto &[x, y] : m_points) {
         lo = std::min(lo, x);
         hi = std::max(hi, x);
         yMax = std::max(yMax, std::fabs(y));
     }
-    // Scales are powers of two and the centre is the middle of the x range, so t is exact for
-    // simple data and the power coefficients carry no rounding that was not in the fit.
-    if (n >= 1) {
+    if (fit.degree >= 1) {
         fit.centre = lo / 2 + hi / 2;
         const double half = hi / 2 - lo / 2;
         if (half > 0) {
@@ -176,12 +189,19 @@ bool RegressionObject::SolveOrthogonal(int n)
         std::frexp(yMax, &exponent);
         fit.yScale = std::ldexp(1.0, exponent - 1);
     }
+}
 
+// The recurrence and the projections of SolveOrthogonal, in Wide, up to fit.degree.
+bool RegressionObject::ProjectOntoOrthogonal(OrthogonalFit &fit) const
+{
+    using Real = Wide;
+    const int n = fit.degree;
+    const std::size_t m = m_points.size();
     std::vector<Real> t(m), residual(m), previous(m, 0), current(m, 1), next(m);
     long double ySquares = 0;
     for (std::size_t i = 0; i < m; ++i) {
-        t[i] = (Real(m_Points[i].first) - Real(fit.centre)) / Real(fit.scale);
-        residual[i] = Real(m_Points[i].second) / Real(fit.yScale);
+        t[i] = (Real(m_points[i].first) - Real(fit.centre)) / Real(fit.scale);
+        residual[i] = Real(m_points[i].second) / Real(fit.yScale);
         ySquares += static_cast<long double>(residual[i] * residual[i]);
     }
     Real norm = static_cast<Real>(m), previousNorm = 0;
@@ -226,22 +246,22 @@ bool RegressionObject::SolveOrthogonal(int n)
         for (std::size_t i = 0; i < m; ++i)
             residual[i] -= fit.b[k] * current[i];
     }
-    for (int k = 0; k <= kMaxDegree; ++k) {
-        fit.alphaL[k] = static_cast<long double>(fit.alpha[k]);
-        fit.betaL[k] = static_cast<long double>(fit.beta[k]);
-        fit.bL[k] = static_cast<long double>(fit.b[k]);
-    }
+    return true;
+}
 
-    // x values that differ by next to nothing give slopes beyond a double: no usable fit at
-    // this degree, as with a singular system.
+// x values that differ by next to nothing give slopes beyond a double: no usable fit at
+// this degree, as with a singular system. Otherwise the fit and its coefficients are kept.
+bool RegressionObject::AdoptFit(const OrthogonalFit &fit)
+{
+    const int n = fit.degree;
     const auto coef = fit.powerCoefficients();
     for (int k = 0; k <= n; ++k)
         if (!std::isfinite(coef[k]))
             return false;
-    m_Fit = fit;
+    m_fit = fit;
     for (int k = 0; k <= n; ++k)
-        Coef[k] = coef[k];
-    CoefValid = true;
+        m_coef[k] = coef[k];
+    m_coefValid = true;
     return true;
 }
 
@@ -323,3 +343,5 @@ RegressionObject::OrthogonalFit::powerCoefficients() const
     }
     return out;
 }
+
+} // namespace linoveta

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace linoveta {
+
 // Raised by RegressionObject for a rejected degree (number 6000) or a point whose powers
 // would leave the double range (number 6, the overflow a caller would otherwise meet).
 class RegressionError : public std::runtime_error
@@ -41,7 +43,7 @@ public:
     std::string ReturnRegEq() const;
     void Init();
     double Coeff(int i);
-    int Degree() const { return m_Degree; }
+    int Degree() const { return m_degree; }
     void Degree(int value);
     int XYCount() const;
     // Refuses the point as a whole (RegressionError 6) when a power or sum would overflow.
@@ -73,11 +75,16 @@ private:
 
     void Solve();
     bool SolveOrthogonal(int n);
+    void ScaleFit(OrthogonalFit &fit) const;
+    bool ProjectOntoOrthogonal(OrthogonalFit &fit) const;
+    bool AdoptFit(const OrthogonalFit &fit);
     int EffectiveDegree() const;
 
-    int m_Degree = 2;
-    bool CoefValid = false;
-    std::vector<std::pair<double, double>> m_Points;
-    OrthogonalFit m_Fit;
-    std::array<double, kMaxDegree + 1> Coef{};
+    int m_degree = 2;
+    bool m_coefValid = false;
+    std::vector<std::pair<double, double>> m_points;
+    OrthogonalFit m_fit;
+    std::array<double, kMaxDegree + 1> m_coef{};
 };
+
+} // namespace linoveta

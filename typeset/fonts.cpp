@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QString>
 
+namespace linoveta {
+
 bool registerApplicationFonts()
 {
     static const bool loaded = [] {
@@ -21,3 +23,5 @@ bool registerApplicationFonts()
     }();
     return loaded;
 }
+
+} // namespace linoveta

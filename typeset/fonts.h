@@ -1,5 +1,7 @@
 #pragma once
 
+namespace linoveta {
+
 // Registers the bundled fonts (the symbol font TalvoranFont, a serif, a sans and a mono)
 // and maps the other font names the program uses onto them: "Book Antiqua" to the serif,
 // "MS Sans Serif" to the sans, "Courier" to the mono. Safe to call more than once; returns
@@ -11,3 +13,5 @@ inline constexpr char kSymbolFontFamily[] = "TalvoranFont";
 inline constexpr char kSerifFontFamily[] = "TeX Gyre Pagella";
 inline constexpr char kSansFontFamily[] = "DejaVu Sans";
 inline constexpr char kMonoFontFamily[] = "DejaVu Sans Mono";
+
+} // namespace linoveta

@@ -1,12 +1,15 @@
 #include "typeset/formula_typesetter.h"
 
 #include "engine/shown_text.h"
+#include "typeset/colour_text.h"
 
 #include <QtGlobal>
 
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+
+namespace linoveta {
 
 namespace {
 
@@ -368,7 +371,7 @@ void PrintFormula(const QString &text, Surface &target, const FormulaMessageSink
     profile.startDown = 12;
     target.setForeColor(kBlack);
     if (colourOn)
-        profile.startColour = RgbValue(colour.trimmed().toLongLong());
+        profile.startColour = ColourFromText(colour.trimmed().toStdString()).value_or(kBlack);
     profile.lineClose = colourOn ? kBlue : kBlack;
     profile.groupClose = kBlue;
     profile.wrapAt = 765;
@@ -409,3 +412,5 @@ void PrintFormula(const QString &text, Surface &target, const FormulaMessageSink
     typeset(text, target, profile, messages);
 }
 } // namespace basFPrint2
+
+} // namespace linoveta

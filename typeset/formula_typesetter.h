@@ -7,6 +7,8 @@
 #include <functional>
 #include <utility>
 
+namespace linoveta {
+
 // The message shown when a formula line cannot be typeset.
 inline const char kFormulaErrorMessage[] = "An error occurred while displaying information.";
 
@@ -33,8 +35,9 @@ void PrintFormula(const QString &text, Surface &target, const FormulaMessageSink
                   bool wrap = false);
 }
 
-// Printer: a landscape page of 800 x 600 units in TalvoranFont 12. colour is the decimal
-// text of the line's RGB value, used when colourOn. Breaks lines at x 765 and pages below 560.
+// Printer: a landscape page of 800 x 600 units in TalvoranFont 12. colour is the line's
+// ColourText, used when colourOn (black when it does not read). Breaks lines at x 765 and
+// pages below 560.
 namespace basFPrint3 {
 void PrintFormula(const QString &text, Surface &target, const FormulaMessageSink &messages,
                   bool colourOn, const QString &colour);
@@ -45,3 +48,5 @@ void PrintFormula(const QString &text, Surface &target, const FormulaMessageSink
 namespace basFPrint2 {
 void PrintFormula(const QString &text, Surface &target, const FormulaMessageSink &messages);
 }
+
+} // namespace linoveta

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace linoveta {
+
 namespace {
 
 constexpr int kDotsPerMeter = 3780; // 96 dots per inch, as the metric rounds back
@@ -35,7 +37,7 @@ QPen linePen(RgbValue colour, int width)
 bool clipSegment(QPointF &a, QPointF &b, const QRectF &r)
 {
     double x1 = a.x(), y1 = a.y(), x2 = b.x(), y2 = b.y();
-    if (!::clipSegment(x1, y1, x2, y2, r.left(), r.right(), r.top(), r.bottom()))
+    if (!linoveta::clipSegment(x1, y1, x2, y2, r.left(), r.right(), r.top(), r.bottom()))
         return false;
     a = QPointF(x1, y1);
     b = QPointF(x2, y2);
@@ -411,3 +413,5 @@ bool ImageSurface::deviceFloodFill(QPointF seed, RgbValue areaColour)
     changed();
     return painted > 0;
 }
+
+} // namespace linoveta

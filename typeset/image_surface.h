@@ -17,6 +17,8 @@
 
 class QPainter;
 
+namespace linoveta {
+
 // A surface whose persistent picture is a QImage (RGB32, 96 dots per inch). Lines and fills
 // are drawn aliased so that flood-fill walls are watertight; text is antialiased.
 // On a high-density display the picture holds `ratio` device pixels per logical pixel in each
@@ -124,3 +126,5 @@ private:
     mutable std::map<FontKey, QHash<QString, QSizeF>> m_textSizesByFont;
     mutable QHash<QString, QSizeF> *m_textSizes = nullptr;
 };
+
+} // namespace linoveta

@@ -7,6 +7,8 @@
 #include <QPaintEngine>
 #include <QPrinter>
 
+namespace linoveta {
+
 PrinterSurface::PrinterSurface(QPrinter &printer) : m_printer(printer)
 {
     m_printer.setPageOrientation(QPageLayout::Landscape);
@@ -162,3 +164,5 @@ void PrinterSurface::devicePicture(const QImage &picture, const QRectF &target)
 
 // A printer page keeps no picture to fill.
 bool PrinterSurface::deviceFloodFill(QPointF, RgbValue) { return false; }
+
+} // namespace linoveta

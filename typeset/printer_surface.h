@@ -7,6 +7,8 @@
 
 class QPrinter;
 
+namespace linoveta {
+
 // A surface on a printer's pages: landscape, with a user scale of 800 x 600 units over the
 // printable area. The scale is mapped here and point sizes stay points, so the painter keeps
 // the device's own coordinates (a painter window would scale text and pens with it).
@@ -51,3 +53,5 @@ private:
     QFont m_fontWithFallback;
     int m_pages = 0;
 };
+
+} // namespace linoveta

@@ -1,5 +1,7 @@
 #include "typeset/recording_surface.h"
 
+namespace linoveta {
+
 RecordingSurface::RecordingSurface(QSizeF sizePixels) : m_size(sizePixels) {}
 
 QSizeF RecordingSurface::deviceTextSize(const QString &text) const
@@ -126,3 +128,5 @@ QStringList RecordingSurface::printLog() const
     }
     return log;
 }
+
+} // namespace linoveta

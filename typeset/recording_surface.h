@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace linoveta {
+
 // One call that reached a RecordingSurface, with the drawing state it was made in.
 struct RecordedCall
 {
@@ -64,3 +66,5 @@ private:
     PageOrientation m_orientation = PageOrientation::Portrait;
     int m_pages = 1;
 };
+
+} // namespace linoveta

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace linoveta {
+
 QColor colourFromRgbValue(RgbValue value)
 {
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
@@ -289,3 +291,5 @@ bool Surface::floodFill(double x, double y, RgbValue areaColour)
     const QPointF seed = toDevice(x, y);
     return mappable(seed) && deviceFloodFill(seed, areaColour);
 }
+
+} // namespace linoveta

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace linoveta {
+
 // Colours travel through the program as the old numbers, red in the low byte
 // (0x0080FF is orange 255,128,0). They become QColor here and nowhere else.
 using RgbValue = std::int64_t;
@@ -201,3 +203,5 @@ private:
     bool m_fontBold = false;
     std::vector<QLineF> m_mappedLines; // lines()'s working list, kept to save allocations
 };
+
+} // namespace linoveta

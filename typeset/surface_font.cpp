@@ -1,5 +1,7 @@
 #include "typeset/surface_font.h"
 
+namespace linoveta {
+
 QFont surfaceFont(const QString &name, double points, bool bold)
 {
     QFont font(name);
@@ -10,3 +12,5 @@ QFont surfaceFont(const QString &name, double points, bool bold)
     font.setKerning(false);
     return font;
 }
+
+} // namespace linoveta

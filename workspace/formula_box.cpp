@@ -2,6 +2,8 @@
 
 #include "workspace/surface_view.h"
 
+#include "engine/key_codes.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -33,14 +35,14 @@ int FormulaBox::shiftState(Qt::KeyboardModifiers modifiers)
 int FormulaBox::windowKeyCode(int qtKey)
 {
     switch (qtKey) {
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
+    case Qt::Key_PageUp: return kKeyPageUp;
+    case Qt::Key_PageDown: return kKeyPageDown;
+    case Qt::Key_End: return kKeyEnd;
+    case Qt::Key_Home: return kKeyHome;
+    case Qt::Key_Left: return kKeyLeft;
+    case Qt::Key_Up: return kKeyUp;
+    case Qt::Key_Right: return kKeyRight;
+    case Qt::Key_Down: return kKeyDown;
     default: return 0;
     }
 }
@@ -65,12 +67,12 @@ void FormulaBox::keyPressEvent(QKeyEvent *event)
         emit keyDown(m_index, code, shiftState(event->modifiers()));
         return;
     }
-    // Character keys: Backspace is 8 and Enter 13, as the key handler expects.
+    // Character keys: Backspace and Enter go as their character codes, as the key handler expects.
     int ascii = 0;
     if (event->key() == Qt::Key_Backspace)
-        ascii = 8;
+        ascii = kKeyBackspace;
     else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        ascii = 13;
+        ascii = kKeyEnter;
     else if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         const QString text = event->text();
         if (text.size() == 1 && text.at(0).unicode() >= 32 && text.at(0).unicode() < 127)

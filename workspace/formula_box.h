@@ -19,7 +19,7 @@ public:
 
     // Shift state bits of the old events: 1 Shift, 2 Ctrl, 4 Alt.
     static int shiftState(Qt::KeyboardModifiers modifiers);
-    // The old window key code of a Qt key (33..40 for the navigation keys), or 0.
+    // The old window key code of a Qt key (kKeyPageUp..kKeyDown for the navigation keys), or 0.
     static int windowKeyCode(int qtKey);
 
 signals:

@@ -182,7 +182,9 @@ frmGraphMain::frmGraphMain(Program &program, platform::Platform platform, QWidge
     buildLayout();
     buildMenus();
     buildToolbar();
-    InstallFillRange(*this);
+    m_graphCommands = std::make_unique<GraphCommands>(static_cast<GraphCommandsHost &>(*this));
+    makePointPanel();
+    m_calculateArea = std::make_unique<CalculateAreaCommand>(static_cast<DialogCommandsHost &>(*this));
     m_documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
@@ -199,20 +201,19 @@ frmGraphMain::~frmGraphMain()
 void frmGraphMain::Form_Load()
 {
     m_program.CommandFile = m_commandLine.trimmed();                        // 1
-    InitPointGrid(*MSFlexGrid1);                                            // 2
-    Combo1->setCurrentIndex(0);                                             // 3
-    m_Regression = std::make_unique<RegressionObject>();                    // 4
-    m_Regression->Degree(1);
-    makePointPanel();
+    InitPointGrid(*m_ui.MSFlexGrid1);                                            // 2
+    m_ui.Combo1->setCurrentIndex(0);                                             // 3
+    m_program.fit = RegressionObject();                                     // 4
+    m_program.fit.Degree(1);
     m_program.graph.XMin = -20;                                             // 5
     m_program.graph.XMax = 20;
     m_program.graph.YMin = -20;
     m_program.graph.YMax = 20;
-    for (int index : {1, 12, 13})                                           // 6
-        toolbarButtons[index].action->setEnabled(false);
-    mnuGraphIt->setEnabled(false);
-    mnuEvaluate->setEnabled(false);
-    mnuShade->setEnabled(false);
+    for (Tool slot : {Tool::Graph, Tool::Evaluate, Tool::Area})             // 6
+        m_ui.toolbarButtons[slot].action->setEnabled(false);
+    m_ui.mnuGraphIt->setEnabled(false);
+    m_ui.mnuEvaluate->setEnabled(false);
+    m_ui.mnuShade->setEnabled(false);
     // 7 and 13: every line starts complete, line 0 too: an empty line never blocks graphing,
     // and with no symbols anywhere nothing can be graphed yet. Marked incomplete, an untouched
     // box 0 would keep Graph off while only another box holds a formula. The start-up key
@@ -239,8 +240,8 @@ void frmGraphMain::Form_Load()
         mnuLoad_Click();
     }
     m_program.CommandFile.clear();
-    Paper[0]->setFocus(Qt::OtherFocusReason);                               // 16
-    if (isActiveWindow() && QApplication::focusWidget() == Paper[0])
+    m_ui.Paper[0]->setFocus(Qt::OtherFocusReason);                               // 16
+    if (isActiveWindow() && QApplication::focusWidget() == m_ui.Paper[0])
         return;
     // Without window activation no focus event arrives; the box is still the current line.
     Paper_GotFocus(0);
@@ -276,17 +277,17 @@ void frmGraphMain::mnuGraphExit_Click()
 
 bool frmGraphMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Label2 && event->type() == QEvent::MouseButtonPress) {
+    if (watched == m_ui.Label2 && event->type() == QEvent::MouseButtonPress) {
         Label2_Click();
         return true;
     }
-    if ((watched == Text2 || watched == Text3) && event->type() == QEvent::KeyPress) {
+    if ((watched == m_ui.Text2 || watched == m_ui.Text3) && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (watched == Text2)
-                Text2_KeyPress(13);
+            if (watched == m_ui.Text2)
+                Text2_KeyPress(kKeyEnter);
             else
-                Text3_KeyPress(13);
+                Text3_KeyPress(kKeyEnter);
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -8,6 +8,10 @@
 #include "typeset/image_surface.h"
 #include "workspace/formula_box.h"
 #include "workspace/graph_commands.h"
+#include "workspace/dialogs/dialog_commands.h"
+#include "workspace/dialogs/frm_print_setup.h"
+#include "workspace/main_window_controls.h"
+#include "workspace/point_panel.h"
 #include "workspace/document_files.h"
 #include "workspace/platform/platform.h"
 #include "graph/point_series.h"
@@ -21,31 +25,14 @@
 #include <memory>
 #include <vector>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QRadioButton;
-class QSlider;
-class QTableWidget;
-class QToolBar;
-class QToolButton;
-class QTreeWidget;
-
-class RegressionObject;
 
 namespace linoveta {
 
+class RegressionObject;
 struct Program;
 class PrinterService;
 class frmPrintSetup;
-class GraphCommands;
-class PointSeriesPanel;
+class CoordinateList;
 
 // frmGraph: the 400 x 400 plot picture. It keeps its drawing in an ImageSurface and hands
 // mouse and key events on in the old form (button 1 left, 2 right; shift bits 1, 2, 4;
@@ -96,18 +83,12 @@ private:
     RgbValue m_colour = 0xFFFFFF;
 };
 
-// One toolbar button: its current key, image key and tool tip (the drop-down buttons change
-// all three).
-struct ToolbarButton {
-    QString key;
-    QString image;
-    QString toolTip;
-    QAction *action = nullptr;       // nullptr for separators and the placeholder
-    QToolButton *button = nullptr;   // the widget, for the drop-down buttons
-};
-
-
-class frmGraphMain : public QMainWindow, public EngineObserver, private GraphCommandsHost
+class frmGraphMain : public QMainWindow,
+                     public EngineObserver,
+                     private GraphCommandsHost,
+                     private PointPanelHost,
+                     private PrintSetupHost,
+                     private DialogCommandsHost
 {
     Q_OBJECT
 public:
@@ -116,6 +97,9 @@ public:
     ~frmGraphMain() override;
 
     Program &program() { return m_program; }
+    // The window's widgets, menus and toolbar, for the dialogs it opens and for tests.
+    MainWindowControls &controls() { return m_ui; }
+    const MainWindowControls &controls() const { return m_ui; }
     platform::Platform &services() { return m_platform; }
 
     // The splash's closing delay in ms (tests set 0); used by Form_Load.
@@ -130,73 +114,10 @@ public:
     // Start-up sequence; main() and tests call it once after construction.
     void Form_Load();
 
-    // ---- Controls (names of the layout) ----
-    QToolBar *Toolbar1 = nullptr;
-    std::array<ToolbarButton, 17> toolbarButtons{};   // index 1..16; 0 unused
-    std::array<QLabel *, 5> Label1{};
-    std::array<FormulaBox *, 5> Paper{};
-    std::array<ColorSwatch *, 7> Picture1{};          // 0..4 curves, 5 regression line, 6 points
-    QPushButton *Blinker = nullptr;
-    PlotPicture *frmGraph = nullptr;
-    QFrame *Shape1 = nullptr;
-    QPushButton *Command2 = nullptr;   // zoom in
-    QPushButton *Command6 = nullptr;   // zoom out
-    QFrame *Shape2 = nullptr;
-    QFrame *Shape3 = nullptr;
-    QLabel *Label2 = nullptr;          // coordinate read-out
-    QSlider *Slider1 = nullptr;        // line width 1..10, hidden
-    QTreeWidget *ListView1 = nullptr;  // coordinates list, child of frmGraph, hidden
-    // Point-series panel, hidden in formula mode.
-    QCheckBox *Check1 = nullptr;       // 1 = point-series mode
-    QGroupBox *Frame1 = nullptr;       // "Insert Point"
-    QLineEdit *Text2 = nullptr;        // x
-    QLineEdit *Text3 = nullptr;        // y
-    QPushButton *Command4 = nullptr;   // "Insert"
-    QTableWidget *MSFlexGrid1 = nullptr;
-    QGroupBox *Frame2 = nullptr;       // "Trend Type"
-    QRadioButton *Command1 = nullptr;  // "Linear"
-    QRadioButton *Command3 = nullptr;  // "Polynomial"
-    QComboBox *Combo1 = nullptr;       // "2".."10"
-    QGroupBox *Frame3 = nullptr;       // "Colors"
-    QPushButton *Command5 = nullptr;   // "Regression Function"
-    QPushButton *Command7 = nullptr;   // "Exit"
+    // The Calculate Area window the Calculate Area loop asks (tests put in their own).
+    void setCalculateArea(std::unique_ptr<CalculateAreaPrompt> prompt);
 
-    // ---- Menus ----
-    QMenu *mnuGraphFile = nullptr, *mnuFunctions = nullptr, *mnuTrigMenu = nullptr,
-          *mnuGraphOptions = nullptr, *mnuGraphSettingsMenu = nullptr,
-          *mnuGraphWindowMenu = nullptr, *mnuHelp = nullptr, *mnuWebMenu = nullptr,
-          *mnuRoundOptions = nullptr;
-    QAction *mnuGraphPrint = nullptr, *mnuGraphPrintSetup = nullptr, *mnuSave = nullptr,
-            *mnuLoad = nullptr, *mnuBitMap = nullptr, *mnuGraphExit = nullptr;
-    QAction *mnuGraphIt = nullptr, *mnuInsertF = nullptr, *mnuClearData = nullptr,
-            *mnuExponent = nullptr, *mnuRoot = nullptr, *mnuInsertPi = nullptr,
-            *mnuInsertAbs = nullptr, *mnuTrig = nullptr, *mnuSin = nullptr, *mnuCos = nullptr,
-            *mnuTan = nullptr, *mnuEvaluate = nullptr, *mnuShade = nullptr,
-            *mnuPtSeries = nullptr;
-    QAction *mnuToggleCoordinates = nullptr, *mnuGraphQuadrant = nullptr,
-            *mnuHideGrid = nullptr, *mnuGraphSettings = nullptr, *mnuGraphGridColor = nullptr,
-            *mnuBackColor = nullptr, *mnuGraphDefault = nullptr, *mnuLineW = nullptr;
-    QAction *mnuGraphWindow = nullptr, *mnuGraphReset = nullptr, *mnuGraphZoomIn = nullptr,
-            *mnuGraphZoomOut = nullptr;
-    QAction *mnuHelpTopics = nullptr, *mnuWeb = nullptr, *mnuLinoveta = nullptr,
-            *mnuHomePage = nullptr, *mnuOnlineSupport = nullptr, *mnuAbout = nullptr;
-    QAction *mnuNearWhole = nullptr, *mnuNearTen = nullptr;
-
-    // ---- Window-level state ----
-    std::unique_ptr<RegressionObject> m_Regression;   // degree 1 after start-up
-    linoveta::PointList PointList;                    // entries 1..500
-    std::unique_ptr<PointSeriesPanel> m_pointPanel;   // the panel's handlers, made in Form_Load
-    int VisibleLines = 0;                             // newest visible formula row, 0..4
-    std::array<double, 1001> BreakX{};
-    std::array<bool, 1001> BreakFlag{};
-    int BreakCount = 0;
-    int BlinkerTop = 1700;                            // in twips, moves 840 per row
-
-    // The Calculate Area window, shown modally; returns FillRangeChoice (1 Shade Area, 2 a zoom
-    // button, anything else closed). Set by the Calculate Area window when the window is built.
-    std::function<int()> showFillRange;
-
-    // The graph window's commands and the plotter, made on first use.
+    // The graph window's commands and the plotter.
     GraphCommands &graphCommands();
 
     // ---- Documents and printing ----
@@ -232,7 +153,7 @@ public slots:
     void ClearFormulas();
 
     // ---- Toolbar ----
-    void Toolbar1_ButtonClick(int index);
+    void Toolbar1_ButtonClick(Tool slot);
     void Toolbar1_ButtonMenuClick(const QString &itemText);
 
     // ---- Colours, display switches, read-out precision ----
@@ -264,8 +185,6 @@ public slots:
     void ZoomIn();
     void ZoomOut();
     void mnuGraphReset_Click();
-    void mnuGraphZoomIn_Click();
-    void mnuGraphZoomOut_Click();
     void Command2_Click();            // zoom buttons beside the plot
     void Command6_Click();
     void frmGraph_KeyDown(int keyCode, int shift);
@@ -302,23 +221,50 @@ private:
     // GraphCommandsHost: what the graph window's commands read and call here.
     Program &hostProgram() override { return m_program; }
     ImageSurface &plotSurface() override;
-    PlotBreaks plotBreaks() override;
     PlotControls plotControls() const override;
     void drawPointSeries() override { DrawPointSeries(); }
     void repaintPlot() override;
     void updatePlot() override;
     void showPlotMessage(const QString &text) override;
-    QTreeWidget &coordinateList() override { return *ListView1; }
+    bool showCoordinateList(const std::vector<CoordinateEntry> &entries) override;
+    int coordinateListWidth() const override;
+    void placeCoordinateList(const QRect &where) override;
     void focusCurrentFormula() override;
     void showGraphWindowMenu() override;
     void addClickedPoint(float x, float y) override;
     void showCoordinateReadout(const QString &text) override;
 
+    // PrintSetupHost: what Print Options calls here.
+    bool printTheGraph() override;
+    void printSetup(QWidget *over) override;
+
+    // DialogCommandsHost: what the dialogs' commands read and call here.
+    QWidget &dialogParent() override { return *this; }
+    Program &dialogProgram() override { return m_program; }
+    QString lineDisplayText(int line) const override;
+    RgbValue lineColour(int line) const override;
+    Surface &plotPicture() override;
+    QSlider &lineWidthSlider() override { return *m_ui.Slider1; }
+    platform::Platform &dialogServices() override { return m_platform; }
+    frmCalcFX &lineEvaluator() override;
+    void printGraphOver(QWidget *over) override { showPrintOptionsModal(over); }
+    void saveBitmapOver(QWidget *over, const QString &defaultName) override
+    {
+        saveGraphBitmap(over, defaultName);
+    }
+
+    // PointPanelHost: what the point-series panel reads and calls here.
+    void graphFunctions() override { GraphFunctions(); }
+    Surface &pointPlot() override;
+    PlotSpan pointPlotSpan() const override;
+    PointSeriesStyle pointSeriesStyle() const override;
+    void showPointMessage(const QString &text) override;
+
     void buildLayout();
     void buildMenus();
     void buildToolbar();
     void showSplash();
-    void setToolbarFace(int index, const QString &key, const QString &toolTip);
+    void setToolbarFace(Tool slot, const QString &key, const QString &toolTip);
     void placeBlinker();
     void redrawAfterDisplayChange(bool fullRedraw);
     void sendKey(int keyAscii);
@@ -327,11 +273,13 @@ private:
     void makePointPanel();
     void openWebPage(const QString &address);
 
+    MainWindowControls m_ui;
     Program &m_program;
     platform::Platform m_platform;
     QString m_commandLine;
     QString m_documentsFolder;
     QString m_savedProblems;
+    int m_blinkerTop = 1700;   // the new-line button's top in twips, 840 lower per row shown
     int m_splashDelay = 3000;
     std::unique_ptr<PrinterService> m_printer;
     QPointer<frmPrintSetup> m_printOptions;
@@ -340,7 +288,9 @@ private:
     frmPrintSetup *openPrintOptions(QWidget *parent);
     bool printGraphPage();
     void applyDocument(const GraphDocument &document);
-    std::unique_ptr<GraphCommands> m_graphCommands;
+    std::unique_ptr<GraphCommands> m_graphCommands;   // made once the plot picture exists
+    std::unique_ptr<PointSeriesPanel> m_pointPanel;   // made once the panel's widgets exist
+    std::unique_ptr<CalculateAreaPrompt> m_calculateArea;
 };
 
 // What the web commands say when no browser could be started for `address`.

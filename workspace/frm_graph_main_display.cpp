@@ -12,6 +12,7 @@
 #include "workspace/dialogs/dialog_parts.h"
 #include "workspace/dialogs/frm_logo.h"
 #include "workspace/dialogs/frm_print_setup.h"
+#include "workspace/coordinate_list.h"
 #include "workspace/graph_commands.h"
 #include "workspace/menu_mark_style.h"
 #include "graph/plotter.h"
@@ -36,7 +37,7 @@ using namespace main_window;
 
 void frmGraphMain::redrawAfterDisplayChange(bool fullRedraw)
 {
-    if (Check1->isChecked())
+    if (m_ui.Check1->isChecked())
         DrawPointSeries();
     else if (fullRedraw)
         GraphFunctions();
@@ -48,7 +49,7 @@ void frmGraphMain::Picture1_Click(int index)
 {
     if (index < 0 || index > 6)
         return;
-    Picture1[index]->setBackColor(m_platform.colors->chooseColor(this, Picture1[index]->backColor()));
+    m_ui.Picture1[index]->setBackColor(m_platform.colors->chooseColor(this, m_ui.Picture1[index]->backColor()));
     redrawAfterDisplayChange(false);
 }
 
@@ -61,7 +62,7 @@ void frmGraphMain::mnuGraphGridColor_Click()
 
 void frmGraphMain::mnuBackColor_Click()
 {
-    frmGraph->setBackColor(m_platform.colors->chooseColor(this, frmGraph->backColor()));
+    m_ui.frmGraph->setBackColor(m_platform.colors->chooseColor(this, m_ui.frmGraph->backColor()));
     redrawAfterDisplayChange(false);
 }
 
@@ -69,47 +70,47 @@ void frmGraphMain::mnuGraphDefault_Click()
 {
     m_program.graph.GridColor = ColourText(kDefaultGridColour);
     m_program.graph.ShadeColor = ColourText(kDefaultShadeColour);
-    frmGraph->setBackColor(kWhite);
+    m_ui.frmGraph->setBackColor(kWhite);
     for (int i = 0; i < 7; ++i)
-        Picture1[i]->setBackColor(kDefaultSwatchColours[i]);
+        m_ui.Picture1[i]->setBackColor(kDefaultSwatchColours[i]);
     redrawAfterDisplayChange(false);
 }
 
 void frmGraphMain::mnuHideGrid_Click()
 {
-    mnuHideGrid->setChecked(!mnuHideGrid->isChecked());
+    m_ui.mnuHideGrid->setChecked(!m_ui.mnuHideGrid->isChecked());
     redrawAfterDisplayChange(true);
 }
 
 void frmGraphMain::mnuGraphQuadrant_Click()
 {
-    mnuGraphQuadrant->setChecked(!mnuGraphQuadrant->isChecked());
+    m_ui.mnuGraphQuadrant->setChecked(!m_ui.mnuGraphQuadrant->isChecked());
     redrawAfterDisplayChange(false);
 }
 
 void frmGraphMain::mnuToggleCoordinates_Click()
 {
-    const bool show = ListView1->isHidden();
-    ListView1->setVisible(show);
-    mnuToggleCoordinates->setChecked(show);
+    const bool show = m_ui.ListView1->isHidden();
+    m_ui.ListView1->setVisible(show);
+    m_ui.mnuToggleCoordinates->setChecked(show);
 }
 
 void frmGraphMain::Slider1_Change() { redrawAfterDisplayChange(true); }
 
-void frmGraphMain::Label2_Click() { mnuRoundOptions->popup(QCursor::pos()); }
+void frmGraphMain::Label2_Click() { m_ui.mnuRoundOptions->popup(QCursor::pos()); }
 
 void frmGraphMain::mnuNearWhole_Click()
 {
     m_program.graph.CoordDecimals = 0;
-    mnuNearWhole->setChecked(true);
-    mnuNearTen->setChecked(false);
+    m_ui.mnuNearWhole->setChecked(true);
+    m_ui.mnuNearTen->setChecked(false);
 }
 
 void frmGraphMain::mnuNearTen_Click()
 {
     m_program.graph.CoordDecimals = 1;
-    mnuNearTen->setChecked(true);
-    mnuNearWhole->setChecked(false);
+    m_ui.mnuNearTen->setChecked(true);
+    m_ui.mnuNearWhole->setChecked(false);
 }
 
 // ---------------------------------------------------------------- help and web

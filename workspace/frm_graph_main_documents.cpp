@@ -41,11 +41,11 @@ void frmGraphMain::mnuSave_Click()
     GraphDocument document;
     for (int i = 0; i < kFormulaLinesShown; ++i)
         document.lines[std::size_t(i)] = char2str_sym(m_program.engine.tables, i);
-    const int n = m_Regression->XYCount();
+    const int n = m_program.fit.XYCount();
     for (int i = 1; i <= n && i <= linoveta::PointList::kCapacity; ++i)
-        document.points.push_back({PointList(i).X, PointList(i).Y});
-    document.linear = Command1->isChecked();
-    document.order = Combo1->currentText().toInt();
+        document.points.push_back({m_program.points(i).X, m_program.points(i).Y});
+    document.linear = m_ui.Command1->isChecked();
+    document.order = m_ui.Combo1->currentText().toInt();
     QString name = DefaultDocumentName(m_platform.clock->today());
     // A cancel stays silent; a failed write must not read as success.
     const SaveOutcome outcome = SaveGraphData(GraphDocumentCodec::Write(document), CommonDialog1,
@@ -113,13 +113,13 @@ void frmGraphMain::applyDocument(const GraphDocument &document)
     FormulaTables &t = m_program.engine.tables;
     ClearFormulas();
     for (int i = 1; i < kFormulaLinesShown; ++i) {
-        Paper[i]->hide();
-        Label1[i]->hide();
-        Picture1[i]->hide();
+        m_ui.Paper[i]->hide();
+        m_ui.Label1[i]->hide();
+        m_ui.Picture1[i]->hide();
     }
-    BlinkerTop = 1700;
+    m_blinkerTop = kBlinkerStartTop;
     placeBlinker();
-    Blinker->show();
+    m_ui.Blinker->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
     // Every stored symbol passes the key rules, exactly as if typed, and every line starts
@@ -138,23 +138,23 @@ void frmGraphMain::applyDocument(const GraphDocument &document)
     const int last = HighestFilledLine(document);
     t.AllowTrigLetters = false;
     t.CurrentFunction = 0;
-    VisibleLines = 0;
+    m_program.VisibleLines = 0;
     for (int i = 0; i < last; ++i) {
         m_program.AddingFromFile = true;
         Blinker_Click();
         m_program.AddingFromFile = false;
     }
-    Paper[VisibleLines]->setFocus(Qt::OtherFocusReason);
+    m_ui.Paper[m_program.VisibleLines]->setFocus(Qt::OtherFocusReason);
     t.CurrentFunction = 0;
 
     ClearPointSeries();
-    Command1->setChecked(document.linear);
-    Command3->setChecked(!document.linear);
-    Combo1->setCurrentIndex(document.order - 2);
-    m_Regression->Degree(document.linear ? 1 : document.order);
+    m_ui.Command1->setChecked(document.linear);
+    m_ui.Command3->setChecked(!document.linear);
+    m_ui.Combo1->setCurrentIndex(document.order - 2);
+    m_program.fit.Degree(document.linear ? 1 : document.order);
     // The reader has checked every point as point entry does, so each one is added.
     for (const DocumentPoint &p : document.points)
-        AddPoint(*m_Regression, PointList, p.x, p.y);
+        AddPoint(m_program.fit, m_program.points, p.x, p.y);
     DrawPointSeries();
     QApplication::restoreOverrideCursor();
 }
@@ -168,7 +168,7 @@ void frmGraphMain::saveGraphBitmap(QWidget *over, const QString &defaultName)
 {
     QString name = defaultName;
     SaveGraphBitmap(CommonDialog1, *m_platform.files, over, m_savedProblems, name,
-                    frmGraph->surface().logicalPicture());
+                    m_ui.frmGraph->surface().logicalPicture());
 }
 
 // Printing.
@@ -190,10 +190,8 @@ frmPrintSetup *frmGraphMain::openPrintOptions(QWidget *parent)
 {
     if (m_printOptions)
         return m_printOptions;
-    PrintSetupCommands commands;
-    commands.printTheGraph = [this] { return printGraphPage(); };
-    commands.printSetup = [this](QWidget *over) { printer().setup(over); };
-    m_printOptions = new frmPrintSetup(printer(), commands, m_platform.clock->today(), parent);
+    m_printOptions = new frmPrintSetup(printer(), static_cast<PrintSetupHost &>(*this),
+                                       m_platform.clock->today(), parent);
     return m_printOptions;
 }
 
@@ -219,6 +217,10 @@ void frmGraphMain::showPrintOptionsModal(QWidget *over)
 
 void frmGraphMain::mnuGraphPrintSetup_Click() { printer().setup(this); }
 
+bool frmGraphMain::printTheGraph() { return printGraphPage(); }
+
+void frmGraphMain::printSetup(QWidget *over) { printer().setup(over); }
+
 void frmGraphMain::PrintTheGraph() { printGraphPage(); }
 
 bool frmGraphMain::printGraphPage()
@@ -228,15 +230,15 @@ bool frmGraphMain::printGraphPage()
         page.heading1 = m_printOptions->Text1->text();
         page.heading2 = m_printOptions->Text2->text();
     }
-    page.pointSeriesMode = Check1->isChecked();
+    page.pointSeriesMode = m_ui.Check1->isChecked();
     for (int i = 0; i < kFormulaLinesShown; ++i) {
         page.displayTexts[std::size_t(i)] =
             QString::fromStdString(char2str_disp(m_program.engine.tables, i));
-        page.colours[std::size_t(i)] = Picture1[i]->backColor();
+        page.colours[std::size_t(i)] = m_ui.Picture1[i]->backColor();
     }
     if (page.pointSeriesMode)
-        page.regressionEquation = QString::fromStdString(m_Regression->ReturnRegEq());
-    page.plot = frmGraph->surface().image();
+        page.regressionEquation = QString::fromStdString(m_program.fit.ReturnRegEq());
+    page.plot = m_ui.frmGraph->surface().image();
     page.documentName = m_documentName;
     return PrintGraphPage(printer(), page, m_program.formulaMessages);
 }

@@ -37,7 +37,7 @@ void frmGraphMain::RedrawFormulaBoxes()
 {
     FormulaTables &t = m_program.engine.tables;
     for (int i = 0; i < kFormulaLinesShown; ++i) {
-        ImageSurface &surface = Paper[i]->surface();
+        ImageSurface &surface = m_ui.Paper[i]->surface();
         surface.cls();
         const std::string text = char2str_disp(t, i);
         if (!text.empty()) {
@@ -45,29 +45,29 @@ void frmGraphMain::RedrawFormulaBoxes()
                                     m_program.formulaMessages);
             t.LastFunction = std::int16_t(i);
         }
-        Paper[i]->update();
+        m_ui.Paper[i]->update();
     }
 }
 
 void frmGraphMain::Paper_GotFocus(int index)
 {
-    for (FormulaBox *box : Paper)
+    for (FormulaBox *box : m_ui.Paper)
         box->setBackColor(kWhite);
-    Paper[index]->setBackColor(kFocusYellow);
+    m_ui.Paper[index]->setBackColor(kFocusYellow);
     m_program.engine.tables.CurrentFunction = std::int16_t(index);
     RedrawFormulaBoxes();
 }
 
 void frmGraphMain::Paper_LostFocus(int)
 {
-    for (FormulaBox *box : Paper)
+    for (FormulaBox *box : m_ui.Paper)
         box->setBackColor(kWhite);
     RedrawFormulaBoxes();
 }
 
 void frmGraphMain::Paper_KeyDown(int, int keyCode, int shift)
 {
-    if (keyCode >= 33 && keyCode <= 40)
+    if (keyCode >= kKeyPageUp && keyCode <= kKeyDown)
         frmGraph_KeyDown(keyCode, shift);
 }
 
@@ -75,7 +75,7 @@ void frmGraphMain::Paper_KeyPress(int, int keyAscii)
 {
     // While the point panel covers the formula boxes, a box that kept the focus must not
     // change its formula unseen.
-    if (Check1->isChecked())
+    if (m_ui.Check1->isChecked())
         return;
     // The key goes to the current line: the box that has the focus made it current.
     m_program.engine.KeyPress(std::int16_t(keyAscii), *this);
@@ -90,27 +90,27 @@ void frmGraphMain::Blinker_Click()
 {
     int row = 0;
     for (int i = 1; i < kFormulaLinesShown; ++i) {
-        if (Paper[i]->isHidden()) {
+        if (m_ui.Paper[i]->isHidden()) {
             row = i;
             break;
         }
     }
-    // All five rows shown: there is nothing to add, and VisibleLines stays a valid row.
+    // All five rows shown: there is nothing to add, and m_program.VisibleLines stays a valid row.
     if (row == 0)
         return;
-    BlinkerTop += kRowStep;
+    m_blinkerTop += kRowStep;
     placeBlinker();
-    Paper[row]->show();
-    Label1[row]->show();
-    Picture1[row]->show();
+    m_ui.Paper[row]->show();
+    m_ui.Label1[row]->show();
+    m_ui.Picture1[row]->show();
     if (row == 4)
-        Blinker->hide();
-    VisibleLines = row;
+        m_ui.Blinker->hide();
+    m_program.VisibleLines = row;
     if (m_program.AddingFromFile)
         return;
     const int current = m_program.engine.tables.CurrentFunction;
     const int next = current < 4 ? current + 1 : 4;
-    Paper[next]->setFocus(Qt::OtherFocusReason);
+    m_ui.Paper[next]->setFocus(Qt::OtherFocusReason);
     if (!isActiveWindow())
         Paper_GotFocus(next);
 }
@@ -145,18 +145,18 @@ void frmGraphMain::mnuClearData_Click()
         != platform::Answer::Yes)
         return;
     m_program.graph.UserWindow = false;
-    toolbarButtons[1].action->setEnabled(false);
-    mnuGraphIt->setEnabled(false);
-    if (Check1->isChecked()) {
+    m_ui.toolbarButtons[Tool::Graph].action->setEnabled(false);
+    m_ui.mnuGraphIt->setEnabled(false);
+    if (m_ui.Check1->isChecked()) {
         ClearPointSeries();
         mnuGraphReset_Click();
         return;
     }
     FormulaTables &t = m_program.engine.tables;
     for (int i = 1; i < kFormulaLinesShown; ++i) {
-        Paper[i]->hide();
-        Label1[i]->hide();
-        Picture1[i]->hide();
+        m_ui.Paper[i]->hide();
+        m_ui.Label1[i]->hide();
+        m_ui.Picture1[i]->hide();
     }
     for (int i = 0; i < kFormulaLinesShown; ++i)
         str2char_expr(t, "", i);
@@ -164,21 +164,21 @@ void frmGraphMain::mnuClearData_Click()
     m_program.ShadeOn = false;
     t.LastFunction = 0;
     t.CurrentFunction = 0;
-    VisibleLines = 0;
+    m_program.VisibleLines = 0;
     ClearAllFormulas(t);
     RedrawFormulaBoxes();
     mnuGraphReset_Click();
-    BlinkerTop = kBlinkerStartTop;
+    m_blinkerTop = kBlinkerStartTop;
     placeBlinker();
-    Blinker->show();
-    Paper[0]->setFocus(Qt::OtherFocusReason);
+    m_ui.Blinker->show();
+    m_ui.Paper[0]->setFocus(Qt::OtherFocusReason);
     if (!isActiveWindow())
         Paper_GotFocus(0);
 }
 
 void frmGraphMain::ClearPlotBuffers()
 {
-    plotBreaks().Clear();
+    m_program.breaks.Clear();
 }
 
 void frmGraphMain::ClearFormulas()
@@ -192,8 +192,9 @@ void frmGraphMain::ClearFormulas()
 
 void frmGraphMain::SetGraphCommandsEnabled(bool enabled)
 {
-    for (QAction *a : {toolbarButtons[1].action, toolbarButtons[12].action, toolbarButtons[13].action,
-                       mnuGraphIt, mnuEvaluate, mnuShade})
+    for (QAction *a : {m_ui.toolbarButtons[Tool::Graph].action,
+                       m_ui.toolbarButtons[Tool::Evaluate].action, m_ui.toolbarButtons[Tool::Area].action,
+                       m_ui.mnuGraphIt, m_ui.mnuEvaluate, m_ui.mnuShade})
         a->setEnabled(enabled);
 }
 

@@ -84,116 +84,116 @@ void frmGraphMain::buildMenus()
     const QKeySequence none;
     const auto ctrl = [](int key) { return QKeySequence(Qt::CTRL | Qt::Key(key)); };
 
-    mnuGraphFile = top("mnuGraphFile", QStringLiteral("&File"));
-    item(mnuGraphFile, mnuGraphPrint, "mnuGraphPrint", QStringLiteral("&Print Graph"), ctrl(Qt::Key_P),
+    m_ui.mnuGraphFile = top("mnuGraphFile", QStringLiteral("&File"));
+    item(m_ui.mnuGraphFile, m_ui.mnuGraphPrint, "mnuGraphPrint", QStringLiteral("&Print Graph"), ctrl(Qt::Key_P),
          &frmGraphMain::mnuGraphPrint_Click);
-    item(mnuGraphFile, mnuGraphPrintSetup, "mnuGraphPrintSetup", QStringLiteral("Print &Setup"), none,
+    item(m_ui.mnuGraphFile, m_ui.mnuGraphPrintSetup, "mnuGraphPrintSetup", QStringLiteral("Print &Setup"), none,
          &frmGraphMain::mnuGraphPrintSetup_Click);
-    separator(mnuGraphFile, "mnuGraphBreak1");
-    item(mnuGraphFile, mnuSave, "mnuSave", QStringLiteral("Save Graph Data"), ctrl(Qt::Key_S),
+    separator(m_ui.mnuGraphFile, "mnuGraphBreak1");
+    item(m_ui.mnuGraphFile, m_ui.mnuSave, "mnuSave", QStringLiteral("Save Graph Data"), ctrl(Qt::Key_S),
          &frmGraphMain::mnuSave_Click);
-    item(mnuGraphFile, mnuLoad, "mnuLoad", QStringLiteral("Load Graph Data"), ctrl(Qt::Key_L),
+    item(m_ui.mnuGraphFile, m_ui.mnuLoad, "mnuLoad", QStringLiteral("Load Graph Data"), ctrl(Qt::Key_L),
          &frmGraphMain::mnuLoad_Click);
-    separator(mnuGraphFile, "mnuGGFe");
-    item(mnuGraphFile, mnuBitMap, "mnuBitMap", QStringLiteral("Save Graph As Bitmap"), none,
+    separator(m_ui.mnuGraphFile, "mnuGGFe");
+    item(m_ui.mnuGraphFile, m_ui.mnuBitMap, "mnuBitMap", QStringLiteral("Save Graph As Bitmap"), none,
          &frmGraphMain::mnuBitMap_Click);
-    separator(mnuGraphFile, "qht");
-    item(mnuGraphFile, mnuGraphExit, "mnuGraphExit", QStringLiteral("&Exit"), ctrl(Qt::Key_X),
+    separator(m_ui.mnuGraphFile, "qht");
+    item(m_ui.mnuGraphFile, m_ui.mnuGraphExit, "mnuGraphExit", QStringLiteral("&Exit"), ctrl(Qt::Key_X),
          &frmGraphMain::mnuGraphExit_Click);
 
-    mnuFunctions = top("mnuFunctions", QStringLiteral("F&unctions"));
-    item(mnuFunctions, mnuGraphIt, "mnuGraphIt", QStringLiteral("&Graph!"), QKeySequence(Qt::Key_F3),
+    m_ui.mnuFunctions = top("mnuFunctions", QStringLiteral("F&unctions"));
+    item(m_ui.mnuFunctions, m_ui.mnuGraphIt, "mnuGraphIt", QStringLiteral("&Graph!"), QKeySequence(Qt::Key_F3),
          &frmGraphMain::mnuGraphIt_Click);
-    separator(mnuFunctions, "abc");
-    item(mnuFunctions, mnuInsertF, "mnuInsertF", QStringLiteral("&Insert Function"),
+    separator(m_ui.mnuFunctions, "abc");
+    item(m_ui.mnuFunctions, m_ui.mnuInsertF, "mnuInsertF", QStringLiteral("&Insert Function"),
          QKeySequence(Qt::Key_F4), &frmGraphMain::mnuInsertF_Click);
-    item(mnuFunctions, mnuClearData, "mnuClearData", QStringLiteral("Clear &Data"), ctrl(Qt::Key_C),
+    item(m_ui.mnuFunctions, m_ui.mnuClearData, "mnuClearData", QStringLiteral("Clear &Data"), ctrl(Qt::Key_C),
          &frmGraphMain::mnuClearData_Click);
-    separator(mnuFunctions, "aji");
-    item(mnuFunctions, mnuExponent, "mnuExponent", QStringLiteral("Insert &Exponent (^)"), none,
+    separator(m_ui.mnuFunctions, "aji");
+    item(m_ui.mnuFunctions, m_ui.mnuExponent, "mnuExponent", QStringLiteral("Insert &Exponent (^)"), none,
          &frmGraphMain::mnuExponent_Click);
-    item(mnuFunctions, mnuRoot, "mnuRoot", QStringLiteral("Insert &Root"), ctrl(Qt::Key_R),
+    item(m_ui.mnuFunctions, m_ui.mnuRoot, "mnuRoot", QStringLiteral("Insert &Root"), ctrl(Qt::Key_R),
          &frmGraphMain::mnuRoot_Click);
-    item(mnuFunctions, mnuInsertPi, "mnuInsertPi", QStringLiteral("Insert &Pi"), ctrl(Qt::Key_I),
+    item(m_ui.mnuFunctions, m_ui.mnuInsertPi, "mnuInsertPi", QStringLiteral("Insert &Pi"), ctrl(Qt::Key_I),
          &frmGraphMain::mnuInsertPi_Click);
-    item(mnuFunctions, mnuInsertAbs, "mnuInsertAbs", QStringLiteral("Insert Absolute &Value (|)"), none,
+    item(m_ui.mnuFunctions, m_ui.mnuInsertAbs, "mnuInsertAbs", QStringLiteral("Insert Absolute &Value (|)"), none,
          &frmGraphMain::mnuInsertAbs_Click);
-    mnuTrigMenu = submenu(mnuFunctions, mnuTrig, "mnuTrig", QStringLiteral("Insert &Trig Functions"));
-    item(mnuTrigMenu, mnuSin, "mnuSin", QStringLiteral("Insert &Sine"), ctrl(Qt::Key_F1),
+    m_ui.mnuTrigMenu = submenu(m_ui.mnuFunctions, m_ui.mnuTrig, "mnuTrig", QStringLiteral("Insert &Trig Functions"));
+    item(m_ui.mnuTrigMenu, m_ui.mnuSin, "mnuSin", QStringLiteral("Insert &Sine"), ctrl(Qt::Key_F1),
          &frmGraphMain::mnuSin_Click);
-    item(mnuTrigMenu, mnuCos, "mnuCos", QStringLiteral("Insert &Cosine"), ctrl(Qt::Key_F2),
+    item(m_ui.mnuTrigMenu, m_ui.mnuCos, "mnuCos", QStringLiteral("Insert &Cosine"), ctrl(Qt::Key_F2),
          &frmGraphMain::mnuCos_Click);
-    item(mnuTrigMenu, mnuTan, "mnuTan", QStringLiteral("Insert &Tangent"), ctrl(Qt::Key_F3),
+    item(m_ui.mnuTrigMenu, m_ui.mnuTan, "mnuTan", QStringLiteral("Insert &Tangent"), ctrl(Qt::Key_F3),
          &frmGraphMain::mnuTan_Click);
-    separator(mnuFunctions, "ziu");
-    item(mnuFunctions, mnuEvaluate, "mnuEvaluate", QStringLiteral("Evaluate &f(x)"),
+    separator(m_ui.mnuFunctions, "ziu");
+    item(m_ui.mnuFunctions, m_ui.mnuEvaluate, "mnuEvaluate", QStringLiteral("Evaluate &f(x)"),
          QKeySequence(Qt::Key_F5), &frmGraphMain::mnuEvaluate_Click);
-    item(mnuFunctions, mnuShade, "mnuShade", QStringLiteral("Calculate &Area"), QKeySequence(Qt::Key_F6),
+    item(m_ui.mnuFunctions, m_ui.mnuShade, "mnuShade", QStringLiteral("Calculate &Area"), QKeySequence(Qt::Key_F6),
          &frmGraphMain::mnuShade_Click);
-    separator(mnuFunctions, "pop");
-    item(mnuFunctions, mnuPtSeries, "mnuPtSeries", QStringLiteral("Regression Anal&ysis"),
+    separator(m_ui.mnuFunctions, "pop");
+    item(m_ui.mnuFunctions, m_ui.mnuPtSeries, "mnuPtSeries", QStringLiteral("Regression Anal&ysis"),
          QKeySequence(Qt::Key_F7), &frmGraphMain::mnuPtSeries_Click);
-    mnuPtSeries->setCheckable(true);
+    m_ui.mnuPtSeries->setCheckable(true);
 
-    mnuGraphOptions = top("mnuGraphOptions", QStringLiteral("Graph &Options"));
-    item(mnuGraphOptions, mnuToggleCoordinates, "mnuToggleCoordinates", QStringLiteral("Toggle &Coordinates"),
+    m_ui.mnuGraphOptions = top("mnuGraphOptions", QStringLiteral("Graph &Options"));
+    item(m_ui.mnuGraphOptions, m_ui.mnuToggleCoordinates, "mnuToggleCoordinates", QStringLiteral("Toggle &Coordinates"),
          QKeySequence(Qt::Key_F8), &frmGraphMain::mnuToggleCoordinates_Click);
-    mnuToggleCoordinates->setCheckable(true);
-    item(mnuGraphOptions, mnuGraphQuadrant, "mnuGraphQuadrant", QStringLiteral("Toggle &Quadrants"),
+    m_ui.mnuToggleCoordinates->setCheckable(true);
+    item(m_ui.mnuGraphOptions, m_ui.mnuGraphQuadrant, "mnuGraphQuadrant", QStringLiteral("Toggle &Quadrants"),
          QKeySequence(Qt::Key_F9), &frmGraphMain::mnuGraphQuadrant_Click);
-    mnuGraphQuadrant->setCheckable(true);
-    separator(mnuGraphOptions, "mnuGraphBreak2");
-    item(mnuGraphOptions, mnuHideGrid, "mnuHideGrid", QStringLiteral("&Hide Grid"), ctrl(Qt::Key_H),
+    m_ui.mnuGraphQuadrant->setCheckable(true);
+    separator(m_ui.mnuGraphOptions, "mnuGraphBreak2");
+    item(m_ui.mnuGraphOptions, m_ui.mnuHideGrid, "mnuHideGrid", QStringLiteral("&Hide Grid"), ctrl(Qt::Key_H),
          &frmGraphMain::mnuHideGrid_Click);
-    mnuHideGrid->setCheckable(true);
-    mnuGraphSettingsMenu = submenu(mnuGraphOptions, mnuGraphSettings, "mnuGraphSettings",
+    m_ui.mnuHideGrid->setCheckable(true);
+    m_ui.mnuGraphSettingsMenu = submenu(m_ui.mnuGraphOptions, m_ui.mnuGraphSettings, "mnuGraphSettings",
                                    QStringLiteral("&Change Colors"));
-    item(mnuGraphSettingsMenu, mnuGraphGridColor, "mnuGraphGridColor", QStringLiteral("&Grid Color"), none,
+    item(m_ui.mnuGraphSettingsMenu, m_ui.mnuGraphGridColor, "mnuGraphGridColor", QStringLiteral("&Grid Color"), none,
          &frmGraphMain::mnuGraphGridColor_Click);
-    item(mnuGraphSettingsMenu, mnuBackColor, "mnuBackColor", QStringLiteral("&Background Color"), none,
+    item(m_ui.mnuGraphSettingsMenu, m_ui.mnuBackColor, "mnuBackColor", QStringLiteral("&Background Color"), none,
          &frmGraphMain::mnuBackColor_Click);
-    separator(mnuGraphSettingsMenu, "mnuGraphBreak5");
-    item(mnuGraphSettingsMenu, mnuGraphDefault, "mnuGraphDefault", QStringLiteral("&Default Colors"),
+    separator(m_ui.mnuGraphSettingsMenu, "mnuGraphBreak5");
+    item(m_ui.mnuGraphSettingsMenu, m_ui.mnuGraphDefault, "mnuGraphDefault", QStringLiteral("&Default Colors"),
          ctrl(Qt::Key_D), &frmGraphMain::mnuGraphDefault_Click);
-    separator(mnuGraphOptions, "faege");
-    item(mnuGraphOptions, mnuLineW, "mnuLineW", QStringLiteral("Line Width"), none,
+    separator(m_ui.mnuGraphOptions, "faege");
+    item(m_ui.mnuGraphOptions, m_ui.mnuLineW, "mnuLineW", QStringLiteral("Line Width"), none,
          &frmGraphMain::mnuLineW_Click);
 
-    mnuGraphWindowMenu = top("mnuGraphWindow", QStringLiteral("Graph &Window"));
-    mnuGraphWindow = mnuGraphWindowMenu->menuAction();
-    item(mnuGraphWindowMenu, mnuGraphReset, "mnuGraphReset", QStringLiteral("&Reset"), none,
+    m_ui.mnuGraphWindowMenu = top("mnuGraphWindow", QStringLiteral("Graph &Window"));
+    m_ui.mnuGraphWindow = m_ui.mnuGraphWindowMenu->menuAction();
+    item(m_ui.mnuGraphWindowMenu, m_ui.mnuGraphReset, "mnuGraphReset", QStringLiteral("&Reset"), none,
          &frmGraphMain::mnuGraphReset_Click);
-    separator(mnuGraphWindowMenu, "mnuGraphBreak3");
-    item(mnuGraphWindowMenu, mnuGraphZoomIn, "mnuGraphZoomIn", QStringLiteral("Zoom &In"), none,
-         &frmGraphMain::mnuGraphZoomIn_Click);
-    item(mnuGraphWindowMenu, mnuGraphZoomOut, "mnuGraphZoomOut", QStringLiteral("Zoom &Out"), none,
-         &frmGraphMain::mnuGraphZoomOut_Click);
+    separator(m_ui.mnuGraphWindowMenu, "mnuGraphBreak3");
+    item(m_ui.mnuGraphWindowMenu, m_ui.mnuGraphZoomIn, "mnuGraphZoomIn", QStringLiteral("Zoom &In"), none,
+         &frmGraphMain::ZoomIn);
+    item(m_ui.mnuGraphWindowMenu, m_ui.mnuGraphZoomOut, "mnuGraphZoomOut", QStringLiteral("Zoom &Out"), none,
+         &frmGraphMain::ZoomOut);
 
-    mnuHelp = top("mnuHelp", QStringLiteral("&Help"));
-    item(mnuHelp, mnuHelpTopics, "mnuHelpTopics", QStringLiteral("Help &Topics"), none,
+    m_ui.mnuHelp = top("mnuHelp", QStringLiteral("&Help"));
+    item(m_ui.mnuHelp, m_ui.mnuHelpTopics, "mnuHelpTopics", QStringLiteral("Help &Topics"), none,
          &frmGraphMain::mnuHelpTopics_Click);
-    mnuWebMenu = submenu(mnuHelp, mnuWeb, "mnuWeb", QStringLiteral("Talvoran on the &Web"));
-    item(mnuWebMenu, mnuLinoveta, "mnuLinoveta", QStringLiteral("&Linoveta"), none,
+    m_ui.mnuWebMenu = submenu(m_ui.mnuHelp, m_ui.mnuWeb, "mnuWeb", QStringLiteral("Talvoran on the &Web"));
+    item(m_ui.mnuWebMenu, m_ui.mnuLinoveta, "mnuLinoveta", QStringLiteral("&Linoveta"), none,
          &frmGraphMain::mnuLinoveta_Click);
-    item(mnuWebMenu, mnuHomePage, "mnuHomePage", QStringLiteral("Talvoran &Home Page"), none,
+    item(m_ui.mnuWebMenu, m_ui.mnuHomePage, "mnuHomePage", QStringLiteral("Talvoran &Home Page"), none,
          &frmGraphMain::mnuHomePage_Click);
-    separator(mnuWebMenu, "mnubebe");
-    item(mnuWebMenu, mnuOnlineSupport, "mnuOnlineSupport", QStringLiteral("Online Support"), none,
+    separator(m_ui.mnuWebMenu, "mnubebe");
+    item(m_ui.mnuWebMenu, m_ui.mnuOnlineSupport, "mnuOnlineSupport", QStringLiteral("Online Support"), none,
          &frmGraphMain::mnuOnlineSupport_Click);
-    separator(mnuHelp, "mnuhyhy");
-    item(mnuHelp, mnuAbout, "mnuAbout", QStringLiteral("&About Linoveta"), none,
+    separator(m_ui.mnuHelp, "mnuhyhy");
+    item(m_ui.mnuHelp, m_ui.mnuAbout, "mnuAbout", QStringLiteral("&About Linoveta"), none,
          &frmGraphMain::mnuAbout_Click);
 
     // Hidden from the menu bar: only the read-out's pop-up.
-    mnuRoundOptions = new QMenu(QStringLiteral("Round Options"), this);
-    mnuRoundOptions->setObjectName(QStringLiteral("mnuRoundOptions"));
-    item(mnuRoundOptions, mnuNearWhole, "mnuNearWhole", QStringLiteral("Round To Nearest Whole"), none,
+    m_ui.mnuRoundOptions = new QMenu(QStringLiteral("Round Options"), this);
+    m_ui.mnuRoundOptions->setObjectName(QStringLiteral("mnuRoundOptions"));
+    item(m_ui.mnuRoundOptions, m_ui.mnuNearWhole, "mnuNearWhole", QStringLiteral("Round To Nearest Whole"), none,
          &frmGraphMain::mnuNearWhole_Click);
-    item(mnuRoundOptions, mnuNearTen, "mnuNearTen", QStringLiteral("Round To Nearest Tenth"), none,
+    item(m_ui.mnuRoundOptions, m_ui.mnuNearTen, "mnuNearTen", QStringLiteral("Round To Nearest Tenth"), none,
          &frmGraphMain::mnuNearTen_Click);
-    mnuNearWhole->setCheckable(true);
-    mnuNearTen->setCheckable(true);
-    mnuNearWhole->setChecked(true);
+    m_ui.mnuNearWhole->setCheckable(true);
+    m_ui.mnuNearTen->setCheckable(true);
+    m_ui.mnuNearWhole->setChecked(true);
 
     auto *marks = new MenuMarkStyle;
     marks->setParent(this);
@@ -203,65 +203,65 @@ void frmGraphMain::buildMenus()
 
 void frmGraphMain::buildToolbar()
 {
-    Toolbar1 = new QToolBar(centralWidget());
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setMovable(false);
-    Toolbar1->setFloatable(false);
-    Toolbar1->setIconSize(QSize(48, 48));
-    Toolbar1->setGeometry(twipsRect(0, 0, kClientWidth, 840));
+    m_ui.Toolbar1 = new QToolBar(centralWidget());
+    m_ui.Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    m_ui.Toolbar1->setMovable(false);
+    m_ui.Toolbar1->setFloatable(false);
+    m_ui.Toolbar1->setIconSize(QSize(48, 48));
+    m_ui.Toolbar1->setGeometry(twipsRect(0, 0, kClientWidth, 840));
 
     struct ToolbarSlot {
-        int index;
+        Tool slot;
         const char *key;
         const char *tip;
         const char *menu[3];
     };
     // Keys and images start equal; separators and the placeholder have no key.
     static constexpr ToolbarSlot toolbarSlots[] = {
-        {1, "graph", "Graph", {}},
-        {2, "", "", {}},
-        {3, "save", "Save", {}},
-        {4, "open", "Open", {}},
-        {5, "print", "Print", {}},
-        {6, nullptr, nullptr, {}},
-        {7, "clear", "Erase", {}},
-        {8, nullptr, nullptr, {}},
-        {9, "root", "Insert Root", {"Insert Root", "Insert Exponent", nullptr}},
-        {10, "sin", "Insert Sine", {"Insert Sine", "Insert Cosine", "Insert Tangent"}},
-        {11, nullptr, nullptr, {}},
-        {12, "fx", "Evaluate f(x)", {}},
-        {13, "area", "Calculate Area", {}},
-        {14, "regress", "Regression Analysis", {}},
-        {15, nullptr, nullptr, {}},
-        {16, "web", "Talvoran On The Web", {}},
+        {Tool::Graph, "graph", "Graph", {}},
+        {Tool::Placeholder, "", "", {}},
+        {Tool::Save, "save", "Save", {}},
+        {Tool::Open, "open", "Open", {}},
+        {Tool::Print, "print", "Print", {}},
+        {Tool::Separator1, nullptr, nullptr, {}},
+        {Tool::Erase, "clear", "Erase", {}},
+        {Tool::Separator2, nullptr, nullptr, {}},
+        {Tool::Root, "root", "Insert Root", {"Insert Root", "Insert Exponent", nullptr}},
+        {Tool::Trig, "sin", "Insert Sine", {"Insert Sine", "Insert Cosine", "Insert Tangent"}},
+        {Tool::Separator3, nullptr, nullptr, {}},
+        {Tool::Evaluate, "fx", "Evaluate f(x)", {}},
+        {Tool::Area, "area", "Calculate Area", {}},
+        {Tool::Regression, "regress", "Regression Analysis", {}},
+        {Tool::Separator4, nullptr, nullptr, {}},
+        {Tool::Web, "web", "Talvoran On The Web", {}},
     };
     for (const ToolbarSlot &s : toolbarSlots) {
-        ToolbarButton &b = toolbarButtons[s.index];
+        ToolbarButton &b = m_ui.toolbarButtons[s.slot];
         if (s.key == nullptr) {
-            Toolbar1->addSeparator();
+            m_ui.Toolbar1->addSeparator();
             continue;
         }
-        if (s.index == 2) {
+        if (s.slot == Tool::Placeholder) {
             // The placeholder: a gap of a button's width that does nothing.
-            auto *gap = new QWidget(Toolbar1);
+            auto *gap = new QWidget(m_ui.Toolbar1);
             gap->setFixedSize(12, 48);
-            Toolbar1->addWidget(gap);
+            m_ui.Toolbar1->addWidget(gap);
             continue;
         }
         b.key = QLatin1String(s.key);
         b.image = b.key;
         b.toolTip = QLatin1String(s.tip);
-        b.action = new QAction(toolbarIcon(b.image), b.toolTip, Toolbar1);
-        b.action->setObjectName(QStringLiteral("Toolbar1_") + QString::number(s.index));
+        b.action = new QAction(toolbarIcon(b.image), b.toolTip, m_ui.Toolbar1);
+        b.action->setObjectName(QStringLiteral("Toolbar1_") + QString::number(static_cast<int>(s.slot)));
         b.action->setToolTip(b.toolTip);
-        const int index = s.index;
-        connect(b.action, &QAction::triggered, this, [this, index] { Toolbar1_ButtonClick(index); });
+        const Tool slot = s.slot;
+        connect(b.action, &QAction::triggered, this, [this, slot] { Toolbar1_ButtonClick(slot); });
         if (s.menu[0] == nullptr) {
-            Toolbar1->addAction(b.action);
-            b.button = qobject_cast<QToolButton *>(Toolbar1->widgetForAction(b.action));
+            m_ui.Toolbar1->addAction(b.action);
+            b.button = qobject_cast<QToolButton *>(m_ui.Toolbar1->widgetForAction(b.action));
             continue;
         }
-        b.button = new QToolButton(Toolbar1);
+        b.button = new QToolButton(m_ui.Toolbar1);
         b.button->setDefaultAction(b.action);
         b.button->setPopupMode(QToolButton::MenuButtonPopup);
         b.button->setIconSize(QSize(48, 48));
@@ -277,13 +277,13 @@ void frmGraphMain::buildToolbar()
             connect(choice, &QAction::triggered, this, [this, itemText] { Toolbar1_ButtonMenuClick(itemText); });
         }
         b.button->setMenu(menu);
-        Toolbar1->addWidget(b.button);
+        m_ui.Toolbar1->addWidget(b.button);
     }
 }
 
-void frmGraphMain::setToolbarFace(int index, const QString &key, const QString &toolTip)
+void frmGraphMain::setToolbarFace(Tool slot, const QString &key, const QString &toolTip)
 {
-    ToolbarButton &b = toolbarButtons[index];
+    ToolbarButton &b = m_ui.toolbarButtons[slot];
     b.key = key;
     b.image = key;
     b.toolTip = toolTip;
@@ -296,13 +296,14 @@ void frmGraphMain::setToolbarFace(int index, const QString &key, const QString &
 
 // ---------------------------------------------------------------- toolbar
 
-void frmGraphMain::Toolbar1_ButtonClick(int index)
+void frmGraphMain::Toolbar1_ButtonClick(Tool slot)
 {
-    if (index < 1 || index > 16)
+    const int index = static_cast<int>(slot);
+    if (index < 1 || index > kToolCount)
         return;
-    const QString key = toolbarButtons[index].key;
+    const QString key = m_ui.toolbarButtons[slot].key;
     if (key == QLatin1String("graph")) {
-        if (Check1->isChecked())
+        if (m_ui.Check1->isChecked())
             DrawPointSeries();
         else
             AutoFitGraph();
@@ -342,15 +343,15 @@ void frmGraphMain::Toolbar1_ButtonClick(int index)
 void frmGraphMain::Toolbar1_ButtonMenuClick(const QString &itemText)
 {
     if (itemText == QLatin1String("Insert Sine"))
-        setToolbarFace(10, QStringLiteral("sin"), itemText);
+        setToolbarFace(Tool::Trig, QStringLiteral("sin"), itemText);
     else if (itemText == QLatin1String("Insert Cosine"))
-        setToolbarFace(10, QStringLiteral("cos"), itemText);
+        setToolbarFace(Tool::Trig, QStringLiteral("cos"), itemText);
     else if (itemText == QLatin1String("Insert Tangent"))
-        setToolbarFace(10, QStringLiteral("tan"), itemText);
+        setToolbarFace(Tool::Trig, QStringLiteral("tan"), itemText);
     else if (itemText == QLatin1String("Insert Root"))
-        setToolbarFace(9, QStringLiteral("root"), itemText);
+        setToolbarFace(Tool::Root, QStringLiteral("root"), itemText);
     else if (itemText == QLatin1String("Insert Exponent"))
-        setToolbarFace(9, QStringLiteral("power"), itemText);
+        setToolbarFace(Tool::Root, QStringLiteral("power"), itemText);
 }
 
 } // namespace linoveta

@@ -13,6 +13,7 @@
 #include "workspace/dialogs/dialog_parts.h"
 #include "workspace/dialogs/frm_logo.h"
 #include "workspace/dialogs/frm_print_setup.h"
+#include "workspace/coordinate_list.h"
 #include "workspace/graph_commands.h"
 #include "workspace/menu_mark_style.h"
 #include "workspace/point_panel.h"
@@ -40,99 +41,97 @@ using namespace main_window;
 // Point series.
 void frmGraphMain::makePointPanel()
 {
-    PointPanelHooks hooks;
-    hooks.graphFunctions = [this] { GraphFunctions(); };
-    hooks.plot = [this]() -> Surface & { return frmGraph->surface(); };
-    hooks.span = [this] {
-        const GraphWindow &w = m_program.graph;
-        return PlotSpan{frmGraph->surface().scaleLeft(), w.XMin, w.XMax, w.XStep};
-    };
-    hooks.style = [this] {
-        return PointSeriesStyle{Picture1[5]->backColor(), Picture1[6]->backColor(),
-                                Slider1->value(), m_program.graph.ShadeFillStyle};
-    };
-    hooks.message = [this](const QString &text) { m_platform.messages->message(this, text); };
     m_pointPanel = std::make_unique<PointSeriesPanel>(
-        *m_Regression, PointList,
-        PointPanelControls{Check1, MSFlexGrid1, Text2, Text3, Command1, Combo1,
-                           {MSFlexGrid1, Frame1, Frame2, Frame3, Command5, Command7}},
-        std::move(hooks), m_program.formulaMessages);
-    Command4->setToolTip(QStringLiteral("Click here to insert point into point series."));
-    Command5->setToolTip(QStringLiteral("Click here to display the regression function."));
-    Command7->setToolTip(QStringLiteral("Click here to return to Graph Analysis."));
-    connect(Command4, &QPushButton::clicked, this, [this] { m_pointPanel->Command4_Click(); });
-    connect(Command1, &QRadioButton::clicked, this, [this] { m_pointPanel->Command1_Click(); });
-    connect(Command3, &QRadioButton::clicked, this, [this] { m_pointPanel->Command3_Click(); });
-    connect(Combo1, &QComboBox::activated, this, [this] { m_pointPanel->Combo1_Click(); });
-    connect(Command5, &QPushButton::clicked, this, [this] { m_pointPanel->Command5_Click(); });
-    connect(Command7, &QPushButton::clicked, this, &frmGraphMain::mnuPtSeries_Click);
+        m_program,
+        PointPanelControls{*m_ui.Check1, *m_ui.MSFlexGrid1, *m_ui.Text2, *m_ui.Text3, *m_ui.Command1, *m_ui.Combo1,
+                           {*m_ui.MSFlexGrid1, *m_ui.Frame1, *m_ui.Frame2, *m_ui.Frame3, *m_ui.Command5, *m_ui.Command7}},
+        static_cast<PointPanelHost &>(*this));
+    m_ui.Command4->setToolTip(QStringLiteral("Click here to insert point into point series."));
+    m_ui.Command5->setToolTip(QStringLiteral("Click here to display the regression function."));
+    m_ui.Command7->setToolTip(QStringLiteral("Click here to return to Graph Analysis."));
+    connect(m_ui.Command4, &QPushButton::clicked, this, [this] { m_pointPanel->Command4_Click(); });
+    connect(m_ui.Command1, &QRadioButton::clicked, this, [this] { m_pointPanel->Command1_Click(); });
+    connect(m_ui.Command3, &QRadioButton::clicked, this, [this] { m_pointPanel->Command3_Click(); });
+    connect(m_ui.Combo1, &QComboBox::activated, this, [this] { m_pointPanel->Combo1_Click(); });
+    connect(m_ui.Command5, &QPushButton::clicked, this, [this] { m_pointPanel->Command5_Click(); });
+    connect(m_ui.Command7, &QPushButton::clicked, this, &frmGraphMain::mnuPtSeries_Click);
+}
+
+Surface &frmGraphMain::pointPlot() { return m_ui.frmGraph->surface(); }
+
+PlotSpan frmGraphMain::pointPlotSpan() const
+{
+    const GraphWindow &w = m_program.graph;
+    return PlotSpan{m_ui.frmGraph->surface().scaleLeft(), w.XMin, w.XMax, w.XStep};
+}
+
+PointSeriesStyle frmGraphMain::pointSeriesStyle() const
+{
+    return PointSeriesStyle{m_ui.Picture1[5]->backColor(), m_ui.Picture1[6]->backColor(), m_ui.Slider1->value(),
+                            m_program.graph.ShadeFillStyle};
+}
+
+void frmGraphMain::showPointMessage(const QString &text)
+{
+    m_platform.messages->message(this, text);
 }
 
 void frmGraphMain::mnuPtSeries_Click()
 {
-    if (!Check1->isChecked()) {
-        Check1->setChecked(true);
-        mnuPtSeries->setChecked(true);
-        ListView1->hide();
-        mnuToggleCoordinates->setChecked(false);
-        setToolbarFace(14, QStringLiteral("gra"), QStringLiteral("Graph Analysis"));
+    if (!m_ui.Check1->isChecked()) {
+        m_ui.Check1->setChecked(true);
+        m_ui.mnuPtSeries->setChecked(true);
+        m_ui.ListView1->hide();
+        m_ui.mnuToggleCoordinates->setChecked(false);
+        setToolbarFace(Tool::Regression, QStringLiteral("gra"), QStringLiteral("Graph Analysis"));
     } else {
-        Check1->setChecked(false);
-        mnuPtSeries->setChecked(false);
-        setToolbarFace(14, QStringLiteral("regress"), QStringLiteral("Regression Analysis"));
+        m_ui.Check1->setChecked(false);
+        m_ui.mnuPtSeries->setChecked(false);
+        setToolbarFace(Tool::Regression, QStringLiteral("regress"), QStringLiteral("Regression Analysis"));
     }
     Check1_Click();
 }
 
 void frmGraphMain::Check1_Click()
 {
-    const bool on = Check1->isChecked();
+    const bool on = m_ui.Check1->isChecked();
     const bool canGraph = CanGraph(m_program.engine.tables);
-    if (m_pointPanel)
-        m_pointPanel->showPanel(on);
-    for (QAction *a : {mnuToggleCoordinates, mnuExponent, mnuRoot, mnuTrig, mnuInsertF,
-                       mnuInsertAbs, mnuInsertPi})
+    m_pointPanel->showPanel(on);
+    for (QAction *a : {m_ui.mnuToggleCoordinates, m_ui.mnuExponent, m_ui.mnuRoot, m_ui.mnuTrig, m_ui.mnuInsertF,
+                       m_ui.mnuInsertAbs, m_ui.mnuInsertPi})
         a->setEnabled(!on);
-    toolbarButtons[9].action->setEnabled(!on);
-    toolbarButtons[10].action->setEnabled(!on);
+    m_ui.toolbarButtons[Tool::Root].action->setEnabled(!on);
+    m_ui.toolbarButtons[Tool::Trig].action->setEnabled(!on);
     if (on) {
-        mnuShade->setEnabled(canGraph);
-        mnuEvaluate->setEnabled(canGraph);
-        toolbarButtons[12].action->setEnabled(false);
-        toolbarButtons[13].action->setEnabled(false);
-        frmGraph->setToolTip(QStringLiteral("Click on graph to enter point."));
+        m_ui.mnuShade->setEnabled(canGraph);
+        m_ui.mnuEvaluate->setEnabled(canGraph);
+        m_ui.toolbarButtons[Tool::Evaluate].action->setEnabled(false);
+        m_ui.toolbarButtons[Tool::Area].action->setEnabled(false);
+        m_ui.frmGraph->setToolTip(QStringLiteral("Click on graph to enter point."));
         DrawPointSeries();
     } else {
-        toolbarButtons[12].action->setEnabled(canGraph);
-        toolbarButtons[13].action->setEnabled(canGraph);
-        frmGraph->setToolTip(QStringLiteral("Drag mouse to select display region."));
+        m_ui.toolbarButtons[Tool::Evaluate].action->setEnabled(canGraph);
+        m_ui.toolbarButtons[Tool::Area].action->setEnabled(canGraph);
+        m_ui.frmGraph->setToolTip(QStringLiteral("Drag mouse to select display region."));
         GraphFunctions();
-        Paper[VisibleLines]->setFocus(Qt::OtherFocusReason);
+        m_ui.Paper[m_program.VisibleLines]->setFocus(Qt::OtherFocusReason);
     }
 }
 
-void frmGraphMain::DrawPointSeries()
-{
-    if (m_pointPanel)
-        m_pointPanel->DrawPointSeries();
-}
+void frmGraphMain::DrawPointSeries() { m_pointPanel->DrawPointSeries(); }
 
-void frmGraphMain::ClearPointSeries()
-{
-    if (m_pointPanel)
-        m_pointPanel->ClearPointSeries();
-}
+void frmGraphMain::ClearPointSeries() { m_pointPanel->ClearPointSeries(); }
 
 void frmGraphMain::Text2_KeyPress(int keyAscii)
 {
-    if (keyAscii == 13)
-        Text3->setFocus(Qt::OtherFocusReason);
+    if (keyAscii == kKeyEnter)
+        m_ui.Text3->setFocus(Qt::OtherFocusReason);
 }
 
 void frmGraphMain::Text3_KeyPress(int keyAscii)
 {
-    if (keyAscii == 13)
-        Command4->setFocus(Qt::OtherFocusReason);
+    if (keyAscii == kKeyEnter)
+        m_ui.Command4->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace linoveta

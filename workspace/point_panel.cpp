@@ -1,6 +1,7 @@
 #include "workspace/point_panel.h"
 
 #include "workspace/dialogs/frm_explain.h"
+#include "graph/program.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,23 +37,21 @@ void FitPointGridColumns(QTableWidget &grid)
         grid.setColumnWidth(c, evenShares ? share : need[static_cast<std::size_t>(c)] + extra);
 }
 
-PointSeriesPanel::PointSeriesPanel(RegressionObject &fit, PointList &points,
-                                   PointPanelControls controls, PointPanelHooks hooks,
-                                   const FormulaMessageSink &typesetMessages)
-    : m_fit(fit), m_points(points), m_c(std::move(controls)), m_hooks(std::move(hooks)),
-      m_typesetMessages(typesetMessages)
+PointSeriesPanel::PointSeriesPanel(Program &program, PointPanelControls controls,
+                                   PointPanelHost &window)
+    : m_program(program), m_c(std::move(controls)), m_window(window)
 {
 }
 
 bool PointSeriesPanel::active() const
 {
-    return m_c.Check1 && m_c.Check1->isChecked();
+    return m_c.Check1.isChecked();
 }
 
 void PointSeriesPanel::showPanel(bool visible)
 {
-    for (QWidget *w : m_c.panel)
-        w->setVisible(visible);
+    for (QWidget &w : m_c.panel)
+        w.setVisible(visible);
 }
 
 void InitPointGrid(QTableWidget &grid)
@@ -64,30 +63,30 @@ void InitPointGrid(QTableWidget &grid)
     grid.item(0, 1)->setText(QStringLiteral("Y"));
 }
 
-void PointSeriesPanel::InitPointGrid() { linoveta::InitPointGrid(*m_c.MSFlexGrid1); }
+void PointSeriesPanel::InitPointGrid() { linoveta::InitPointGrid(m_c.MSFlexGrid1); }
 
 void PointSeriesPanel::DrawPointSeries()
 {
     if (!active())
         return;
     InitPointGrid();
-    if (m_hooks.graphFunctions)
-        m_hooks.graphFunctions();
-    const int count = m_fit.XYCount();
+    m_window.graphFunctions();
+    const int count = m_program.fit.XYCount();
     if (count == 0)
         return;
 
-    DrawPointSeriesOn(m_hooks.plot(), m_fit, m_points, m_hooks.span(), m_hooks.style());
+    DrawPointSeriesOn(m_window.pointPlot(), m_program.fit, m_program.points,
+                      m_window.pointPlotSpan(), m_window.pointSeriesStyle());
 
     // One blank row always follows the last point.
-    QTableWidget *grid = m_c.MSFlexGrid1;
+    QTableWidget *grid = &m_c.MSFlexGrid1;
     grid->setRowCount(count + 2);
     const QLocale locale;
     for (int r = 1; r <= count + 1; ++r) {
         for (int c = 0; c < 2; ++c) {
             QString text;
             if (r <= count)
-                text = LocaleNumberText(c == 0 ? m_points(r).X : m_points(r).Y, locale);
+                text = LocaleNumberText(c == 0 ? m_program.points(r).X : m_program.points(r).Y, locale);
             grid->setItem(r, c, new QTableWidgetItem(text));
         }
     }
@@ -98,13 +97,12 @@ void PointSeriesPanel::DrawPointSeries()
 
 void PointSeriesPanel::ClearPointSeries()
 {
-    m_fit.Degree(m_fit.Degree());
+    m_program.fit.Degree(m_program.fit.Degree());
     DrawPointSeries();
-    m_c.MSFlexGrid1->setRowCount(2);
+    m_c.MSFlexGrid1.setRowCount(2);
     InitPointGrid();
-    FitPointGridColumns(*m_c.MSFlexGrid1);
-    if (m_hooks.graphFunctions)
-        m_hooks.graphFunctions();
+    FitPointGridColumns(m_c.MSFlexGrid1);
+    m_window.graphFunctions();
 }
 
 void PointSeriesPanel::entered(PointEntry result)
@@ -113,24 +111,23 @@ void PointSeriesPanel::entered(PointEntry result)
         DrawPointSeries();
         return;
     }
-    if (m_hooks.message)
-        m_hooks.message(PointEntryMessage(result));
+    m_window.showPointMessage(PointEntryMessage(result));
 }
 
 void PointSeriesPanel::Command4_Click()
 {
     // The boxes keep their text.
-    entered(AddTypedPoint(m_fit, m_points, m_c.Text2->text(), m_c.Text3->text()));
+    entered(AddTypedPoint(m_program.fit, m_program.points, m_c.Text2.text(), m_c.Text3.text()));
 }
 
 void PointSeriesPanel::AddClickedPoint(float x, float y)
 {
-    entered(linoveta::AddClickedPoint(m_fit, m_points, x, y));
+    entered(linoveta::AddClickedPoint(m_program.fit, m_program.points, x, y));
 }
 
 void PointSeriesPanel::refit(int degree)
 {
-    Refit(m_fit, m_points, degree);
+    Refit(m_program.fit, m_program.points, degree);
     DrawPointSeries();
 }
 
@@ -141,22 +138,22 @@ void PointSeriesPanel::Command1_Click()
 
 void PointSeriesPanel::Command3_Click()
 {
-    refit(TrendDegree(false, m_c.Combo1->currentText()));
+    refit(TrendDegree(false, m_c.Combo1.currentText()));
 }
 
 void PointSeriesPanel::Combo1_Click()
 {
     // With "Linear" selected the order waits until "Polynomial" is chosen.
-    if (!m_c.Command1->isChecked())
-        refit(TrendDegree(false, m_c.Combo1->currentText()));
+    if (!m_c.Command1.isChecked())
+        refit(TrendDegree(false, m_c.Combo1.currentText()));
 }
 
 void PointSeriesPanel::Command5_Click()
 {
-    m_regEquationText = QString::fromStdString(m_fit.ReturnRegEq());
+    m_regEquationText = QString::fromStdString(m_program.fit.ReturnRegEq());
     closeEquationWindow();
-    m_equationWindow =
-        frmExplain::ShowEquation(m_regEquationText, m_c.Command1->isChecked(), m_typesetMessages);
+    m_equationWindow = frmExplain::ShowEquation(m_regEquationText, m_c.Command1.isChecked(),
+                                                m_program.formulaMessages);
 }
 
 void PointSeriesPanel::closeEquationWindow()

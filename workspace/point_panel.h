@@ -1,8 +1,8 @@
 #pragma once
 // The handlers of the point-series panel: the grid of points, Insert, the trend type and order,
 // Regression Function, and the point-series redraw. The panel's widgets belong to the main
-// window; this class acts on them and on the fit, and reaches the rest of the window through
-// the hooks below, so it can be driven without the window.
+// window; this class acts on them and on the program's points and fit, and reaches the rest of
+// the window through PointPanelHost, so it can be driven without the window.
 
 #include "workspace/dialogs/frm_explain.h"
 #include "graph/point_series.h"
@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -21,6 +22,8 @@ class QWidget;
 
 namespace linoveta {
 
+struct Program;
+
 // Sizes the point grid's columns to its width, room for a vertical scroll bar kept: equal
 // shares while every text fits them, else as wide as each column's longest text with the rest
 // shared out. Only texts wider than the whole grid make it scroll sideways.
@@ -28,31 +31,37 @@ void FitPointGridColumns(QTableWidget &grid);
 // Empties every cell of the point grid and writes the "X" and "Y" headings into row 0.
 void InitPointGrid(QTableWidget &grid);
 
+// The panel's own widgets, which the main window builds and owns.
 struct PointPanelControls {
-    QCheckBox *Check1 = nullptr;       // the mode flag
-    QTableWidget *MSFlexGrid1 = nullptr;
-    QLineEdit *Text2 = nullptr;        // x
-    QLineEdit *Text3 = nullptr;        // y
-    QRadioButton *Command1 = nullptr;  // "Linear"
-    QComboBox *Combo1 = nullptr;       // order "2".."10"
+    QCheckBox &Check1;        // the mode flag
+    QTableWidget &MSFlexGrid1;
+    QLineEdit &Text2;         // x
+    QLineEdit &Text3;         // y
+    QRadioButton &Command1;   // "Linear"
+    QComboBox &Combo1;        // order "2".."10"
     // Shown in point-series mode only: the grid, the three frames and the two buttons.
-    std::vector<QWidget *> panel;
+    std::vector<std::reference_wrapper<QWidget>> panel;
 };
 
-struct PointPanelHooks {
-    std::function<void()> graphFunctions;        // the formula-mode redraw (scale, grid, axes)
-    std::function<Surface &()> plot;             // the plot's surface
-    std::function<PlotSpan()> span;              // ScaleLeft, XMin, XMax, XStep
-    std::function<PointSeriesStyle()> style;     // swatch colours, line width, fill style
-    std::function<void(const QString &)> message; // a message box with an OK button
+// What the panel reaches in the window around it.
+class PointPanelHost
+{
+public:
+    virtual ~PointPanelHost() = default;
+    // The formula-mode redraw (scale, grid, axes) under the points.
+    virtual void graphFunctions() = 0;
+    virtual Surface &pointPlot() = 0;
+    virtual PlotSpan pointPlotSpan() const = 0;               // ScaleLeft, XMin, XMax, XStep
+    virtual PointSeriesStyle pointSeriesStyle() const = 0;    // swatch colours, width, fill
+    virtual void showPointMessage(const QString &text) = 0;   // a message box with an OK button
 };
 
 class PointSeriesPanel
 {
 public:
-    // The regression equation's window reports to typesetMessages what it cannot typeset.
-    PointSeriesPanel(RegressionObject &fit, PointList &points, PointPanelControls controls,
-                     PointPanelHooks hooks, const FormulaMessageSink &typesetMessages);
+    // Works on the program's points and fit; the regression equation's window reports to the
+    // program's typesetting messages what it cannot typeset.
+    PointSeriesPanel(Program &program, PointPanelControls controls, PointPanelHost &window);
 
     bool active() const;
     // Shows or hides the six panel controls.
@@ -78,11 +87,9 @@ private:
     void refit(int degree);
     void entered(PointEntry result);
 
-    RegressionObject &m_fit;
-    PointList &m_points;
+    Program &m_program;
     PointPanelControls m_c;
-    PointPanelHooks m_hooks;
-    const FormulaMessageSink &m_typesetMessages;
+    PointPanelHost &m_window;
     QString m_regEquationText;
     QPointer<frmExplain> m_equationWindow;
 };

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QWidget>
 
+namespace linoveta {
+
 int PictureRatio(const QWidget &widget) { return ImageSurface::ratioFor(widget.devicePixelRatioF()); }
 
 void PaintSurface(QPainter &painter, const ImageSurface &surface)
@@ -12,3 +14,5 @@ void PaintSurface(QPainter &painter, const ImageSurface &surface)
                           picture.devicePixelRatio() != painter.device()->devicePixelRatioF());
     painter.drawImage(QRectF(QPointF(0, 0), surface.sizePixels()), picture);
 }
+
+} // namespace linoveta

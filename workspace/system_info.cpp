@@ -40,49 +40,37 @@ const QStringList &KnownSystemInfoCommands()
     return commands;
 }
 
-SystemInfoServices DesktopSystemInfoServices()
+bool DesktopSystemTools::fileExists(const QString &path) const { return QFileInfo(path).isFile(); }
+
+QString DesktopSystemTools::findOnPath(const QString &command) const
 {
-    static const NoRegistry none;
-    SystemInfoServices services;
-    services.registry = &none;
-    services.fileExists = [](const QString &path) { return QFileInfo(path).isFile(); };
-    services.findOnPath = [](const QString &command) {
-        return QStandardPaths::findExecutable(command);
-    };
-    services.start = [](const QString &program) {
-        return QProcess::startDetached(program, {});
-    };
-    return services;
+    return QStandardPaths::findExecutable(command);
 }
 
-bool StartSysInfo(const SystemInfoServices &services)
+bool DesktopSystemTools::start(const QString &program)
 {
-    if (!services.start)
-        return false;
-    QString path;
-    if (services.registry) {
-        const QString tools = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO");
-        const QString location = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location");
-        QString value;
-        if (GetKeyValue(*services.registry, HKEY_LOCAL_MACHINE_ROOT, tools,
-                        QStringLiteral("PATH"), value)) {
-            // A registered full path is started as it is.
-            return services.start(value);
-        }
-        if (GetKeyValue(*services.registry, HKEY_LOCAL_MACHINE_ROOT, location,
-                        QStringLiteral("MSINFO"), value)) {
-            path = value + QStringLiteral("\\MSINFO32.EXE");
-            if (services.fileExists && services.fileExists(path))
-                return services.start(path);
-            return false;
-        }
+    return QProcess::startDetached(program, {});
+}
+
+bool StartSysInfo(SystemTools &tools)
+{
+    const QString toolsKey = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO");
+    const QString location = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location");
+    QString value;
+    if (GetKeyValue(tools.registry(), HKEY_LOCAL_MACHINE_ROOT, toolsKey, QStringLiteral("PATH"),
+                    value)) {
+        // A registered full path is started as it is.
+        return tools.start(value);
     }
-    if (!services.findOnPath)
-        return false;
+    if (GetKeyValue(tools.registry(), HKEY_LOCAL_MACHINE_ROOT, location,
+                    QStringLiteral("MSINFO"), value)) {
+        const QString path = value + QStringLiteral("\\MSINFO32.EXE");
+        return tools.fileExists(path) && tools.start(path);
+    }
     for (const QString &command : KnownSystemInfoCommands()) {
-        const QString found = services.findOnPath(command);
+        const QString found = tools.findOnPath(command);
         if (!found.isEmpty())
-            return services.start(found);
+            return tools.start(found);
     }
     return false;
 }

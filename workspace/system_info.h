@@ -4,7 +4,6 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 namespace linoveta {
@@ -43,18 +42,43 @@ bool GetKeyValue(const RegistryReader &registry, std::uint32_t keyRoot, const QS
                  const QString &subKeyRef, QString &keyVal);
 
 // What the launcher needs from the system, so that each of its paths can be tested.
-struct SystemInfoServices
+class SystemTools
 {
-    const RegistryReader *registry = nullptr;
-    std::function<bool(const QString &path)> fileExists;
+public:
+    virtual ~SystemTools() = default;
+    virtual const RegistryReader &registry() const = 0;
+    virtual bool fileExists(const QString &path) const = 0;
     // The full path of a command found on PATH, or empty.
-    std::function<QString(const QString &command)> findOnPath;
+    virtual QString findOnPath(const QString &command) const = 0;
     // Starts a program detached; false when it could not be started.
-    std::function<bool(const QString &program)> start;
+    virtual bool start(const QString &program) = 0;
 };
 
-// The services of this machine: no registry, QFileInfo, QStandardPaths, QProcess.
-SystemInfoServices DesktopSystemInfoServices();
+// The tools of this machine: no registry, QFileInfo, QStandardPaths, QProcess.
+class DesktopSystemTools final : public SystemTools
+{
+public:
+    const RegistryReader &registry() const override { return m_registry; }
+    bool fileExists(const QString &path) const override;
+    QString findOnPath(const QString &command) const override;
+    bool start(const QString &program) override;
+
+private:
+    NoRegistry m_registry;
+};
+
+// A system without any information program: nothing is found and nothing starts.
+class NoSystemTools final : public SystemTools
+{
+public:
+    const RegistryReader &registry() const override { return m_registry; }
+    bool fileExists(const QString &) const override { return false; }
+    QString findOnPath(const QString &) const override { return {}; }
+    bool start(const QString &) override { return false; }
+
+private:
+    NoRegistry m_registry;
+};
 
 // Desktop programs that show the system's information, tried in this order.
 const QStringList &KnownSystemInfoCommands();
@@ -64,6 +88,6 @@ inline const QString kSystemInfoUnavailable =
 
 // Starts the system-information program: the registered one first, else the first known
 // command on PATH. False when none could be started; the caller shows kSystemInfoUnavailable.
-bool StartSysInfo(const SystemInfoServices &services);
+bool StartSysInfo(SystemTools &tools);
 
 } // namespace linoveta

@@ -22,33 +22,33 @@ constexpr char kBs = '\b';
 
 class RecordingObserver : public EngineObserver {
  public:
-  void SetGraphCommandsEnabled(bool enabled) override { enabled_.push_back(enabled); }
+  void SetGraphCommandsEnabled(bool enabled) override { m_enabled.push_back(enabled); }
   void SetHiddenMirrors(const std::string& text5, const std::string& text6) override {
-    text5_ = text5;
-    text6_ = text6;
+    m_text5 = text5;
+    m_text6 = text6;
   }
-  void GraphFunctions() override { ++graphs_; }
-  void RedrawFormulaBoxes() override { ++redraws_; }
+  void GraphFunctions() override { ++m_graphs; }
+  void RedrawFormulaBoxes() override { ++m_redraws; }
 
-  std::vector<bool> enabled_;
-  std::string text5_, text6_;
-  int graphs_ = 0;
-  int redraws_ = 0;
+  std::vector<bool> m_enabled;
+  std::string m_text5, m_text6;
+  int m_graphs = 0;
+  int m_redraws = 0;
 };
 
 // A fresh engine as the main window starts it, typing into line 0.
 class KeyHandlerTest : public ::testing::Test {
  protected:
-  KeyHandlerTest() : engine_(std::make_unique<FormulaEngine>()) { engine_->Start(); }
+  KeyHandlerTest() : m_engine(std::make_unique<FormulaEngine>()) { m_engine->Start(); }
 
-  FormulaTables& t() { return engine_->tables; }
+  FormulaTables& t() { return m_engine->tables; }
   // Types every character; "S", "C", "T" as the function commands send them.
   void Type(std::string_view keys) {
     for (char c : keys) {
       const bool trig = c == 'S' || c == 'C' || c == 'T';
       if (trig) t().AllowTrigLetters = true;
-      Paper_KeyPress(t(), engine_->keys, t().CurrentFunction, static_cast<std::int16_t>(c),
-                     observer_);
+      Paper_KeyPress(t(), m_engine->keys, t().CurrentFunction, static_cast<std::int16_t>(c),
+                     m_observer);
       if (trig) t().AllowTrigLetters = false;
     }
   }
@@ -63,8 +63,8 @@ class KeyHandlerTest : public ::testing::Test {
   bool Incomplete() { return t().FormulaIncomplete[t().CurrentFunction]; }
   LineEditState& Edit() { return t().Edit[t().CurrentFunction]; }
 
-  std::unique_ptr<FormulaEngine> engine_;
-  RecordingObserver observer_;
+  std::unique_ptr<FormulaEngine> m_engine;
+  RecordingObserver m_observer;
 };
 
 struct FormsCase {
@@ -80,7 +80,7 @@ class TypedForms : public KeyHandlerTest, public ::testing::WithParamInterface<F
 TEST_P(TypedForms, DisplayScriptAndCompleteness) {
   const FormsCase& c = GetParam();
   if (c.loaded) {
-    ASSERT_TRUE(LoadSymbolsForTest(t(), 0, c.keys, observer_));
+    ASSERT_TRUE(LoadSymbolsForTest(t(), 0, c.keys, m_observer));
   } else {
     Type(c.keys);
   }
@@ -214,26 +214,26 @@ TEST_F(KeyHandlerTest, BackspaceOnAnEmptyLineIsNotAccepted) {
 TEST_F(KeyHandlerTest, EnterPlotsOnlyWhenTheLinesCanBeGraphed) {
   Type("x+");
   Type("\r");
-  EXPECT_EQ(observer_.graphs_, 0);
+  EXPECT_EQ(m_observer.m_graphs, 0);
   EXPECT_FALSE(t().KeyAccepted);
-  const int redraws = observer_.redraws_;
+  const int redraws = m_observer.m_redraws;
   Type("1\r");
-  EXPECT_EQ(observer_.graphs_, 1);
-  EXPECT_EQ(observer_.redraws_, redraws + 2) << "every key repaints, accepted or not";
+  EXPECT_EQ(m_observer.m_graphs, 1);
+  EXPECT_EQ(m_observer.m_redraws, redraws + 2) << "every key repaints, accepted or not";
   EXPECT_EQ(Sym(), "x+1");
 }
 
 TEST_F(KeyHandlerTest, CommandsFollowCanGraphAndMirrorsGetBothForms) {
   Type("x");
-  ASSERT_FALSE(observer_.enabled_.empty());
-  EXPECT_TRUE(observer_.enabled_.back());
+  ASSERT_FALSE(m_observer.m_enabled.empty());
+  EXPECT_TRUE(m_observer.m_enabled.back());
   Type("+");
-  EXPECT_FALSE(observer_.enabled_.back());
+  EXPECT_FALSE(m_observer.m_enabled.back());
   Type("x^");
-  EXPECT_EQ(observer_.text5_, "x+x^?^");
-  EXPECT_EQ(observer_.text6_, "x+x^(?)");
+  EXPECT_EQ(m_observer.m_text5, "x+x^?^");
+  EXPECT_EQ(m_observer.m_text6, "x+x^(?)");
   Type("2");
-  EXPECT_TRUE(observer_.enabled_.back());
+  EXPECT_TRUE(m_observer.m_enabled.back());
 }
 
 // CanGraph over several lines: no line 0..9 incomplete, some line 0..LastFunction typed.
@@ -512,10 +512,10 @@ void ExpectKeyEqualsAFreshTranslation(FormulaEngine& engine, char c, const std::
   ASSERT_EQ(edit.ExpTyped, t.Edit[line].ExpTyped) << keys;
   ASSERT_EQ(edit.RootTyped, t.Edit[line].RootTyped) << keys;
   ASSERT_TRUE(level == t.ConvLevelState) << keys;
-  ASSERT_EQ(seen.enabled_, fresh.enabled_) << keys;
-  ASSERT_EQ(seen.text5_, fresh.text5_) << keys;
-  ASSERT_EQ(seen.text6_, fresh.text6_) << keys;
-  ASSERT_EQ(seen.redraws_, fresh.redraws_) << keys;
+  ASSERT_EQ(seen.m_enabled, fresh.m_enabled) << keys;
+  ASSERT_EQ(seen.m_text5, fresh.m_text5) << keys;
+  ASSERT_EQ(seen.m_text6, fresh.m_text6) << keys;
+  ASSERT_EQ(seen.m_redraws, fresh.m_redraws) << keys;
 }
 
 // Property: whatever a key leaves in the tables and tells the window is what translating
@@ -791,22 +791,22 @@ TEST(LineStateBetweenBoxes, InterleavedTypingEqualsTypingEachLineAlone) {
 // message runs its event loop would arrive.
 class KeyFromTheRepaint : public EngineObserver {
  public:
-  KeyFromTheRepaint(FormulaEngine& engine, std::string_view keys) : engine_(engine), keys_(keys) {}
+  KeyFromTheRepaint(FormulaEngine& engine, std::string_view keys) : m_engine(engine), m_keys(keys) {}
   void RedrawFormulaBoxes() override {
-    if (inside_ || next_ >= keys_.size()) return;
-    inside_ = true;
-    const char c = keys_[next_++];
-    engine_.tables.CurrentFunction = c == '1' || c == '+' ? 1 : 0;  // into either box
-    Paper_KeyPress(engine_.tables, engine_.keys, 0, c, *this);
-    engine_.tables.CurrentFunction = 0;
-    inside_ = false;
+    if (m_inside || m_next >= m_keys.size()) return;
+    m_inside = true;
+    const char c = m_keys[m_next++];
+    m_engine.tables.CurrentFunction = c == '1' || c == '+' ? 1 : 0;  // into either box
+    Paper_KeyPress(m_engine.tables, m_engine.keys, 0, c, *this);
+    m_engine.tables.CurrentFunction = 0;
+    m_inside = false;
   }
 
  private:
-  FormulaEngine& engine_;
-  std::string_view keys_;
-  std::size_t next_ = 0;
-  bool inside_ = false;
+  FormulaEngine& m_engine;
+  std::string_view m_keys;
+  std::size_t m_next = 0;
+  bool m_inside = false;
 };
 
 // A key typed from inside another key's repaint finds the key handler's storage free: both

@@ -19,20 +19,20 @@ struct RuleCase {
 
 class KeyRules : public ::testing::TestWithParam<RuleCase> {
  protected:
-  KeyRules() : engine_(std::make_unique<FormulaEngine>()) { engine_->Start(); }
+  KeyRules() : m_engine(std::make_unique<FormulaEngine>()) { m_engine->Start(); }
   void Press(char c) {
-    FormulaTables& t = engine_->tables;
+    FormulaTables& t = m_engine->tables;
     const bool trig = c == 'S' || c == 'C' || c == 'T';
     t.AllowTrigLetters = trig;
-    Paper_KeyPress(t, engine_->keys, 0, static_cast<std::int16_t>(static_cast<unsigned char>(c)));
+    Paper_KeyPress(t, m_engine->keys, 0, static_cast<std::int16_t>(static_cast<unsigned char>(c)));
     t.AllowTrigLetters = false;
   }
-  std::unique_ptr<FormulaEngine> engine_;
+  std::unique_ptr<FormulaEngine> m_engine;
 };
 
 TEST_P(KeyRules, JudgesKeyAgainstLineEnd) {
   const RuleCase& c = GetParam();
-  FormulaTables& t = engine_->tables;
+  FormulaTables& t = m_engine->tables;
   for (const char* k = c.before; *k; ++k) {
     Press(*k);
     ASSERT_TRUE(t.KeyAccepted) << "prefix key '" << *k << "' of \"" << c.before << "\"";

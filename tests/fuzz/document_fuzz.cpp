@@ -127,9 +127,9 @@ void CheckLoad(std::string_view text, const DocumentReadResult &r)
             t.FormulaLen[std::size_t(i)] > kMaxSymbols)
             std::abort();  // the replay never adds a symbol
     }
-    if (w.window->m_Regression->XYCount() != int(r.document.points.size()))
+    if (w.program.fit.XYCount() != int(r.document.points.size()))
         std::abort();
-    if (t.AllowTrigLetters || w.window->mnuGraphIt->isEnabled() != CanGraph(t))
+    if (t.AllowTrigLetters || w.window->controls().mnuGraphIt->isEnabled() != CanGraph(t))
         std::abort();  // the commands follow the loaded lines
 }
 

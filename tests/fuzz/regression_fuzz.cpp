@@ -20,6 +20,8 @@
 #include "typeset/recording_surface.h"
 #include "graph/regression_object.h"
 
+using namespace linoveta;
+
 namespace {
 
 [[noreturn]] void Fail(const char* what) {

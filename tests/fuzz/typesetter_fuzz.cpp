@@ -17,6 +17,8 @@
 #include "typeset/formula_typesetter.h"
 #include "typeset/recording_surface.h"
 
+using namespace linoveta;
+
 namespace {
 
 [[noreturn]] void Fail(const char* what, std::string_view text) {

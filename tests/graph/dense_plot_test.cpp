@@ -17,6 +17,7 @@
 namespace {
 
 using linoveta::GraphWindow;
+using linoveta::ImageSurface;
 using linoveta::PlotControls;
 using linoveta::PlotEvaluator;
 using linoveta::Plotter;
@@ -284,8 +285,18 @@ TEST(DensePlot, TheRubberBandRestoresThePictureByteForByte)
 {
     GraphWindow window;
     ImageSurface surface(QSize(400, 400), 0xFFFFFF, 2);
-    PlotView view(window, surface);
-    view.formPaint = [&window] { window.CurveColor = "255"; };
+    // A plot that draws nothing but counts as the first plot of the run.
+    struct FirstPlot : linoveta::PlotViewHost {
+        GraphWindow& window;
+        explicit FirstPlot(GraphWindow& w) : window(w) {}
+        void formPaint() override { window.CurveColor = "255"; }
+        bool pointSeriesMode() const override { return false; }
+        void drawPointSeries() override {}
+        void refresh() override {}
+        void message(const std::string&) override {}
+        void scaleChanged() override {}
+    } host(window);
+    PlotView view(window, surface, host);
     view.SetGraphScale();
     surface.setForeColor(0x0000FF);
     surface.line(-20, 0, 20, 0);

@@ -7,11 +7,21 @@
 
 namespace {
 
-using linoveta::AutoFitActions;
+using linoveta::AutoFitHost;
 using linoveta::AutoFitGraph;
 using linoveta::AutoFitResult;
 using linoveta::DragZoom;
 using linoveta::GraphWindow;
+using linoveta::kKeyDown;
+using linoveta::kKeyEnd;
+using linoveta::kKeyEnter;
+using linoveta::kKeyF1;
+using linoveta::kKeyHome;
+using linoveta::kKeyLeft;
+using linoveta::kKeyPageDown;
+using linoveta::kKeyPageUp;
+using linoveta::kKeyRight;
+using linoveta::kKeyUp;
 
 TEST(GraphWindowZoom, StopsAfterFiveHalvingsAndThirteenDoublingsFromTheStart)
 {
@@ -68,11 +78,11 @@ TEST(GraphWindowPan, KeySequencesMoveTheWindowAndLeaveUserWindowAlone)
         double xMin, xMax, yMin, yMax;
     };
     const std::array<Case, 5> cases{{
-        {{38}, -20, 20, -19, 21},                  // Up shows a higher part of the plane
-        {{40, 40, 37}, -21, 19, -22, 18},
-        {{33, 34, 36, 35}, -20, 20, -20, 20},      // each page key undoes its partner
-        {{36, 36, 39}, -39, 1, -20, 20},
-        {{13, 65, 112}, -20, 20, -20, 20},         // keys that do not pan change nothing
+        {{kKeyUp}, -20, 20, -19, 21}, // Up shows a higher part of the plane
+        {{kKeyDown, kKeyDown, kKeyLeft}, -21, 19, -22, 18},
+        {{kKeyPageUp, kKeyPageDown, kKeyHome, kKeyEnd}, -20, 20, -20, 20}, // each undoes its partner
+        {{kKeyHome, kKeyHome, kKeyRight}, -39, 1, -20, 20},
+        {{kKeyEnter, 'A', kKeyF1}, -20, 20, -20, 20}, // keys that do not pan change nothing
     }};
     for (const auto& c : cases) {
         GraphWindow w;
@@ -86,8 +96,8 @@ TEST(GraphWindowPan, KeySequencesMoveTheWindowAndLeaveUserWindowAlone)
         EXPECT_TRUE(w.UserWindow);
     }
     GraphWindow w;
-    EXPECT_FALSE(w.Pan(13));
-    EXPECT_TRUE(w.Pan(35));
+    EXPECT_FALSE(w.Pan(kKeyEnter));
+    EXPECT_TRUE(w.Pan(kKeyEnd));
 }
 
 TEST(GraphWindowReset, RestoresTheStartWindowAndClearsUserWindow)
@@ -186,7 +196,7 @@ TEST(CoordinateReadoutTest, RoundsHalvesToEvenAndShowsWholeNumbersBare)
 }
 
 // A stand-in window: each redraw "draws" once the window reaches `visibleAt`.
-struct FakeView {
+struct FakeView : AutoFitHost {
     GraphWindow w;
     double visibleAt = 0; // |XMax| at which a segment appears; 0 = never
     int redraws = 0, refreshes = 0, resets = 0;
@@ -198,13 +208,20 @@ struct FakeView {
         if (visibleAt > 0 && w.XMax >= visibleAt)
             w.GraphVisible = true;
     }
-    AutoFitActions Actions()
+    void redrawGraph() override { Draw(); }
+    void refresh() override { ++refreshes; }
+    void zoomOut() override
     {
-        return {[this] { Draw(); }, [this] { ++refreshes; },
-                [this] { if (w.ZoomOut()) Draw(); },
-                [this] { ++resets; w.Reset(); Draw(); },
-                [this](const std::string& m) { messages.push_back(m); }};
+        if (w.ZoomOut())
+            Draw();
     }
+    void reset() override
+    {
+        ++resets;
+        w.Reset();
+        Draw();
+    }
+    void message(const std::string& m) override { messages.push_back(m); }
 };
 
 TEST(AutoFit, StopsAtTheFirstWindowThatShowsACurve)
@@ -222,7 +239,7 @@ TEST(AutoFit, StopsAtTheFirstWindowThatShowsACurve)
     for (const auto& c : cases) {
         FakeView v;
         v.visibleAt = c.visibleAt;
-        EXPECT_EQ(AutoFitGraph(v.w, true, v.Actions()), AutoFitResult::Fitted);
+        EXPECT_EQ(AutoFitGraph(v.w, true, v), AutoFitResult::Fitted);
         EXPECT_EQ(v.w.XMax, c.xMax);
         EXPECT_EQ(v.redraws, c.redraws) << c.visibleAt;
         EXPECT_TRUE(v.messages.empty());
@@ -232,7 +249,7 @@ TEST(AutoFit, StopsAtTheFirstWindowThatShowsACurve)
 TEST(AutoFit, GivesUpAfterFourteenAttemptsWithTheMessage)
 {
     FakeView v;
-    EXPECT_EQ(AutoFitGraph(v.w, true, v.Actions()), AutoFitResult::Failed);
+    EXPECT_EQ(AutoFitGraph(v.w, true, v), AutoFitResult::Failed);
     ASSERT_EQ(v.messages.size(), 1u);
     EXPECT_EQ(v.messages[0], "The function could not be graphed within the maximum limits.");
     EXPECT_EQ(v.resets, 1);
@@ -246,14 +263,14 @@ TEST(AutoFit, DoesNothingWithoutFormulasOrAfterADragZoom)
 {
     FakeView empty;
     empty.w.GraphVisible = true;
-    EXPECT_EQ(AutoFitGraph(empty.w, false, empty.Actions()), AutoFitResult::NotRun);
+    EXPECT_EQ(AutoFitGraph(empty.w, false, empty), AutoFitResult::NotRun);
     EXPECT_FALSE(empty.w.GraphVisible);
     EXPECT_EQ(empty.redraws, 0);
 
     FakeView dragged;
     dragged.w.UserWindow = true;
     dragged.w.XMax = 5;
-    EXPECT_EQ(AutoFitGraph(dragged.w, true, dragged.Actions()), AutoFitResult::NotRun);
+    EXPECT_EQ(AutoFitGraph(dragged.w, true, dragged), AutoFitResult::NotRun);
     EXPECT_EQ(dragged.redraws + dragged.refreshes, 0);
     EXPECT_EQ(dragged.w.XMax, 5);
 }

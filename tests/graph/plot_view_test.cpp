@@ -9,26 +9,33 @@
 
 namespace {
 
+using linoveta::DrawMode;
+using linoveta::FillCross;
+using linoveta::FillSolid;
 using linoveta::GraphWindow;
+using linoveta::ImageSurface;
 using linoveta::PlotView;
 
 // A view whose plot only logs the window it was drawn at.
-struct ViewFixture {
+struct ViewFixture : linoveta::PlotViewHost {
     GraphWindow window;
     ImageSurface surface{QSize(400, 400)};
-    PlotView view{window, surface};
+    PlotView view{window, surface, *this};
     bool pointSeries = false;
     std::vector<std::string> log;
+    int refreshes = 0, scaleChanges = 0;
+    std::vector<std::string> messages;
 
-    ViewFixture()
+    void formPaint() override
     {
-        view.formPaint = [this] {
-            log.push_back("plot " + std::to_string(int(window.XMin)) + ".." + std::to_string(int(window.XMax)));
-            window.CurveColor = "255";
-        };
-        view.pointSeriesMode = [this] { return pointSeries; };
-        view.drawPointSeries = [this] { log.push_back("points"); };
+        log.push_back("plot " + std::to_string(int(window.XMin)) + ".." + std::to_string(int(window.XMax)));
+        window.CurveColor = "255";
     }
+    bool pointSeriesMode() const override { return pointSeries; }
+    void drawPointSeries() override { log.push_back("points"); }
+    void refresh() override { ++refreshes; }
+    void message(const std::string& text) override { messages.push_back(text); }
+    void scaleChanged() override { ++scaleChanges; }
 };
 
 TEST(PlotViewScale, UserScaleFollowsTheWindowWithYUpwards)
@@ -61,9 +68,10 @@ TEST(PlotViewRedraw, CommandsRedrawThroughTheModeAndStopAtTheirLimits)
         {"zoom out", false, [](PlotView& v, GraphWindow&) { v.ZoomOut(); }, {"plot -40..40"}},
         {"zoom in at the stop", false,
          [](PlotView& v, GraphWindow& w) { w.XMin = -0.5; w.XMax = 0.5; v.ZoomIn(); }, {}},
-        {"a key that does not pan still redraws", false, [](PlotView& v, GraphWindow&) { v.KeyDown(65); },
+        {"a key that does not pan still redraws", false, [](PlotView& v, GraphWindow&) { v.KeyDown('A'); },
          {"plot -20..20"}},
-        {"End pans right", false, [](PlotView& v, GraphWindow&) { v.KeyDown(35); }, {"plot -10..30"}},
+        {"End pans right", false, [](PlotView& v, GraphWindow&) { v.KeyDown(linoveta::kKeyEnd); },
+         {"plot -10..30"}},
         {"point series", true, [](PlotView& v, GraphWindow&) { v.ZoomOut(); }, {"points"}},
         {"reset", false,
          [](PlotView& v, GraphWindow& w) { w.XMin = 1; w.XMax = 3; w.UserWindow = true; v.Reset(); },
@@ -129,6 +137,26 @@ TEST(PlotViewDrag, RubberBandRestoresThePictureAndTheReleaseApplies)
     // A release without a drag does nothing.
     f.view.DragEnd();
     EXPECT_EQ(f.log.size(), 2u);
+}
+
+// Auto-fit of a view whose plot never shows a curve: every zoom goes through the view's own
+// redraw, and the failure resets the window and reaches the host's message.
+TEST(PlotViewAutoFit, AFitThatNeverShowsACurveResetsAndReports)
+{
+    ViewFixture f;
+    EXPECT_EQ(f.view.AutoFit(true), linoveta::AutoFitResult::Failed);
+    ASSERT_EQ(f.messages.size(), 1u);
+    EXPECT_EQ(f.messages[0], linoveta::kAutoFitFailedMessage);
+    EXPECT_EQ(f.log.front(), "plot -20..20");
+    EXPECT_EQ(f.log.back(), "plot -20..20");
+    // Each attempt and the closing reset refresh twice, once; the scale follows every redraw.
+    EXPECT_EQ(f.refreshes, 14 * 2 + 1);
+    EXPECT_EQ(f.scaleChanges, static_cast<int>(f.log.size()));
+    EXPECT_FALSE(f.window.UserWindow);
+
+    ViewFixture none;
+    EXPECT_EQ(none.view.AutoFit(false), linoveta::AutoFitResult::NotRun);
+    EXPECT_TRUE(none.log.empty());
 }
 
 } // namespace

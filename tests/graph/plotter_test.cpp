@@ -19,9 +19,13 @@ namespace {
 
 using linoveta::CoordinateEntry;
 using linoveta::GraphWindow;
+using linoveta::ImageSurface;
 using linoveta::PlotControls;
 using linoveta::PlotEvaluator;
 using linoveta::Plotter;
+using linoveta::RecordedCall;
+using linoveta::RecordingSurface;
+using linoveta::RgbValue;
 using linoveta::ShadeBand;
 
 using Fn = std::function<std::optional<double>(double)>;

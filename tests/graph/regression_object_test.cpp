@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+using linoveta::RegressionError;
+using linoveta::RegressionObject;
+
 namespace {
 
 struct Pt {

@@ -9,6 +9,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using namespace linoveta;
+
 namespace {
 
 constexpr QRgb kWhite = 0xFFFFFFFF;

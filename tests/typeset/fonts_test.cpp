@@ -10,6 +10,8 @@
 
 #include <array>
 
+using namespace linoveta;
+
 namespace {
 
 QRawFont symbolFont(double pixelSize)

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using namespace linoveta;
+
 // The recording surface's characters are FontSize / 2 wide: 6 units at size 12, 4 at size 8.
 // Each log row is "'text' x,y size colour"; "end" is a line end, "page" a new page.
 namespace {
@@ -279,6 +281,38 @@ TEST_F(PrinterTypesetterTest, Lines)
         basFPrint3::PrintFormula(QString::fromUtf8(c.text), surface, sink, c.colourOn,
                                  QStringLiteral("33023"));
         EXPECT_EQ(joined(surface.printLog()), joined(toList(c.log)));
+    }
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// The line's colour arrives as the text ColourText writes; blanks around it are allowed, and a
+// text that is no whole number prints the line in black.
+TEST_F(PrinterTypesetterTest, LineColourIsReadFromItsText)
+{
+    struct ColourCase
+    {
+        const char *colour;
+        const char *firstRow;
+    };
+    const std::vector<ColourCase> cases = {
+        {"33023", "'1' 12,12 12 33023"},
+        {"0", "'1' 12,12 12 0"},
+        {"16777215", "'1' 12,12 12 16777215"},
+        {" 255\t", "'1' 12,12 12 255"},
+        {"", "'1' 12,12 12 0"},
+        {"12a", "'1' 12,12 12 0"},
+        {"0x10", "'1' 12,12 12 0"},
+        {"255.0", "'1' 12,12 12 0"},
+        {"9223372036854775808", "'1' 12,12 12 0"},
+    };
+    for (const ColourCase &c : cases) {
+        SCOPED_TRACE(c.colour);
+        RecordingSurface surface;
+        preparePage(surface);
+        basFPrint3::PrintFormula(QStringLiteral("1"), surface, sink, true,
+                                 QString::fromUtf8(c.colour));
+        ASSERT_FALSE(surface.printLog().isEmpty());
+        EXPECT_EQ(surface.printLog().first().toStdString(), c.firstRow);
     }
     EXPECT_TRUE(messages.isEmpty());
 }

@@ -14,6 +14,8 @@
 #include <queue>
 #include <vector>
 
+using namespace linoveta;
+
 // Formulas typeset on real surfaces in the real fonts. Set LINOVETA_FORMULA_PNG_DIR to keep
 // the pictures for a look.
 namespace {

@@ -12,6 +12,8 @@
 #include <tuple>
 #include <vector>
 
+using namespace linoveta;
+
 namespace {
 
 TEST(ColourTest, RedIsTheLowByte)

@@ -84,8 +84,8 @@ void PressEveryButton(QWidget *window, const char *windowName)
 
 TEST_F(MainWindowTest, EnterAndSpacePressTheFocusedButtonOfEveryDialog)
 {
-    QTest::keyClicks(window->Paper[0], "x");
-    ASSERT_TRUE(window->mnuShade->isEnabled());
+    QTest::keyClicks(window->controls().Paper[0], "x");
+    ASSERT_TRUE(window->controls().mnuShade->isEnabled());
     // Each modal dialog is pressed through while it is open, then closed as Escape would.
     const struct {
         const char *name;
@@ -124,7 +124,7 @@ TEST_F(MainWindowTest, EnterAndSpacePressTheFocusedButtonOfTheMainWindow)
 {
     PressEveryButton(window.get(), "formula mode");
     window->mnuPtSeries_Click();
-    ASSERT_TRUE(window->Check1->isChecked());
+    ASSERT_TRUE(window->controls().Check1->isChecked());
     PressEveryButton(window.get(), "point-series mode");
 }
 
@@ -132,21 +132,21 @@ TEST_F(MainWindowTest, EnterAndSpacePressTheFocusedButtonOfTheMainWindow)
 // (its commands are in the menus).
 TEST_F(MainWindowTest, TabGoesRoundTheControlsAndNotIntoTheToolbar)
 {
-    window->Paper[0]->setFocus(Qt::OtherFocusReason);
+    window->controls().Paper[0]->setFocus(Qt::OtherFocusReason);
     std::vector<QWidget *> reached;
-    for (int i = 0; i < 12 && (reached.empty() || reached.back() != window->Paper[0]); ++i) {
+    for (int i = 0; i < 12 && (reached.empty() || reached.back() != window->controls().Paper[0]); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         reached.push_back(QApplication::focusWidget());
     }
     ASSERT_FALSE(reached.empty());
-    EXPECT_EQ(reached.back(), window->Paper[0]) << "Tab comes back to the formula box";
+    EXPECT_EQ(reached.back(), window->controls().Paper[0]) << "Tab comes back to the formula box";
     for (QWidget *w : reached) {
         ASSERT_TRUE(w);
-        EXPECT_FALSE(window->Toolbar1->isAncestorOf(w)) << w->metaObject()->className() << " "
+        EXPECT_FALSE(window->controls().Toolbar1->isAncestorOf(w)) << w->metaObject()->className() << " "
                                                         << w->toolTip().toStdString();
     }
-    const std::vector<QWidget *> controls = {window->Blinker, window->frmGraph, window->Command2,
-                                             window->Command6};
+    const std::vector<QWidget *> controls = {window->controls().Blinker, window->controls().frmGraph, window->controls().Command2,
+                                             window->controls().Command6};
     for (QWidget *control : controls)
         EXPECT_NE(std::find(reached.begin(), reached.end(), control), reached.end())
             << control->toolTip().toStdString();
@@ -195,10 +195,10 @@ void ExpectFocusMark(QPushButton *button)
 
 TEST_F(MainWindowTest, PictureButtonsMarkTheFocus)
 {
-    for (QPushButton *button : {window->Blinker, window->Command2, window->Command6})
+    for (QPushButton *button : {window->controls().Blinker, window->controls().Command2, window->controls().Command6})
         ExpectFocusMark(button);
 
-    QTest::keyClicks(window->Paper[0], "x");
+    QTest::keyClicks(window->controls().Paper[0], "x");
     bool seen = false;
     whenModal<frmFillRange>([&](frmFillRange *area) {
         seen = true;

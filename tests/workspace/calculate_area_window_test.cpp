@@ -39,8 +39,8 @@ TEST_F(MainWindowTest, PrintGraphInCalculateAreaOpensPrintOptionsModallyOverIt)
     auto printer = std::make_unique<ShadingPrinter>(program);
     ShadingPrinter &pages = *printer;
     window->setPrinter(std::move(printer));
-    QTest::keyClicks(window->Paper[0], "x");
-    ASSERT_TRUE(window->mnuShade->isEnabled());
+    QTest::keyClicks(window->controls().Paper[0], "x");
+    ASSERT_TRUE(window->controls().mnuShade->isEnabled());
 
     QPointer<frmFillRange> area;
     bool optionsOverArea = false, areaStayedOpen = false, modalOnTop = false, typed = false;
@@ -66,7 +66,7 @@ TEST_F(MainWindowTest, PrintGraphInCalculateAreaOpensPrintOptionsModallyOverIt)
         });
         QTest::mouseClick(first->Command1, Qt::LeftButton);
     });
-    window->mnuShade->trigger();
+    window->controls().mnuShade->trigger();
 
     EXPECT_TRUE(optionsOverArea);
     EXPECT_TRUE(areaStayedOpen);
@@ -80,15 +80,15 @@ TEST_F(MainWindowTest, PrintGraphInCalculateAreaOpensPrintOptionsModallyOverIt)
 
 TEST_F(MainWindowTest, SaveBitmapInCalculateAreaAsksForTheFileOverIt)
 {
-    QTest::keyClicks(window->Paper[0], "x");
-    ASSERT_TRUE(window->mnuShade->isEnabled());
+    QTest::keyClicks(window->controls().Paper[0], "x");
+    ASSERT_TRUE(window->controls().mnuShade->isEnabled());
     bool overArea = false;
     whenModal<frmFillRange>([&](frmFillRange *area) {
         QTest::mouseClick(area->Command8, Qt::LeftButton);   // the save is cancelled
         overArea = !script.fileParents.empty() && script.fileParents.back() == area;
         QTest::mouseClick(area->Command2, Qt::LeftButton);
     });
-    window->mnuShade->trigger();
+    window->controls().mnuShade->trigger();
 
     ASSERT_EQ(script.fileRequests.size(), 1u);
     EXPECT_EQ(script.fileRequests[0].title, QStringLiteral("Save Graph Bitmap As"));

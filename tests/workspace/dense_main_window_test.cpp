@@ -26,18 +26,18 @@ TEST_F(MainWindowTest, PicturesAreKeptAtTheDisplaysDensityInTheSameLayout)
 {
     ASSERT_TRUE(kDenseDisplay);
     ASSERT_EQ(window->devicePixelRatioF(), 2.0);
-    const ImageSurface &plot = window->frmGraph->surface();
+    const ImageSurface &plot = window->controls().frmGraph->surface();
     EXPECT_EQ(plot.devicePixelRatio(), 2);
     EXPECT_EQ(plot.sizePixels(), QSizeF(400, 400));
     EXPECT_EQ(plot.image().size(), QSize(800, 800));
-    EXPECT_EQ(window->frmGraph->size(), QSize(400, 400));
-    EXPECT_EQ(window->Paper[0]->surface().devicePixelRatio(), 2);
-    EXPECT_EQ(window->Paper[0]->surface().sizePixels(), QSizeF(window->Paper[0]->size()));
+    EXPECT_EQ(window->controls().frmGraph->size(), QSize(400, 400));
+    EXPECT_EQ(window->controls().Paper[0]->surface().devicePixelRatio(), 2);
+    EXPECT_EQ(window->controls().Paper[0]->surface().sizePixels(), QSizeF(window->controls().Paper[0]->size()));
 
     // A grid line one pixel wide is two device pixels wide, the axes of two pixels four,
     // each where a ratio-1 picture has it.
-    QTest::keyClicks(window->Paper[0], "x");
-    QTest::keyClick(window->Paper[0], Qt::Key_Return);
+    QTest::keyClicks(window->controls().Paper[0], "x");
+    QTest::keyClick(window->controls().Paper[0], Qt::Key_Return);
     const QImage &image = plot.image();
     struct Line {
         const char *what;
@@ -62,25 +62,25 @@ TEST_F(MainWindowTest, PicturesAreKeptAtTheDisplaysDensityInTheSameLayout)
             EXPECT_EQ(image.pixel(device) == l.colour, inside) << l.what << " at " << d;
         }
     }
-    EXPECT_GT(inkPixels(*window->Paper[0]), 0);
+    EXPECT_GT(inkPixels(*window->controls().Paper[0]), 0);
 }
 
 TEST_F(MainWindowTest, TheMouseAndTheRubberBandWorkInLogicalPixels)
 {
     // A move over the picture, as the window system hands it on in logical pixels.
-    QMouseEvent move(QEvent::MouseMove, QPointF(250, 270), window->frmGraph->mapToGlobal(QPointF(250, 270)),
+    QMouseEvent move(QEvent::MouseMove, QPointF(250, 270), window->controls().frmGraph->mapToGlobal(QPointF(250, 270)),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(window->frmGraph, &move);
-    EXPECT_EQ(window->Label2->text(), "x = 5    y = -7");
+    QApplication::sendEvent(window->controls().frmGraph, &move);
+    EXPECT_EQ(window->controls().Label2->text(), "x = 5    y = -7");
 
-    const QImage before = window->frmGraph->surface().image().copy();
-    QTest::mousePress(window->frmGraph, Qt::LeftButton, {}, QPoint(100, 100));
-    QTest::mouseMove(window->frmGraph, QPoint(300, 250));
-    EXPECT_NE(window->frmGraph->surface().image(), before);
-    QTest::mouseMove(window->frmGraph, QPoint(100, 100));
-    EXPECT_EQ(window->frmGraph->surface().image(), before);
-    QTest::mouseMove(window->frmGraph, QPoint(300, 250));
-    QTest::mouseRelease(window->frmGraph, Qt::LeftButton, {}, QPoint(300, 250));
+    const QImage before = window->controls().frmGraph->surface().image().copy();
+    QTest::mousePress(window->controls().frmGraph, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(window->controls().frmGraph, QPoint(300, 250));
+    EXPECT_NE(window->controls().frmGraph->surface().image(), before);
+    QTest::mouseMove(window->controls().frmGraph, QPoint(100, 100));
+    EXPECT_EQ(window->controls().frmGraph->surface().image(), before);
+    QTest::mouseMove(window->controls().frmGraph, QPoint(300, 250));
+    QTest::mouseRelease(window->controls().frmGraph, Qt::LeftButton, {}, QPoint(300, 250));
     EXPECT_TRUE(program.graph.UserWindow);
     EXPECT_EQ(program.graph.XMin, -10);
     EXPECT_EQ(program.graph.XMax, 10);
@@ -90,13 +90,13 @@ TEST_F(MainWindowTest, TheMouseAndTheRubberBandWorkInLogicalPixels)
 
 TEST_F(MainWindowTest, TheBitmapIsTheFourHundredPixelPicture)
 {
-    QTest::keyClicks(window->Paper[0], "x");
-    QTest::keyClick(window->Paper[0], Qt::Key_Return);
+    QTest::keyClicks(window->controls().Paper[0], "x");
+    QTest::keyClick(window->controls().Paper[0], Qt::Key_Return);
     script.savePaths.push_back(folder.filePath(QStringLiteral("plot")));
     window->mnuBitMap_Click();
     const QImage bitmap(folder.filePath(QStringLiteral("plot.bmp")));
     ASSERT_EQ(bitmap.size(), QSize(400, 400));
-    const ImageSurface &plot = window->frmGraph->surface();
+    const ImageSurface &plot = window->controls().frmGraph->surface();
     const QPoint axis = plot.toDevice(-15.5, 0).toPoint();
     EXPECT_EQ(bitmap.pixel(axis), qRgb(0, 0, 0));
     EXPECT_EQ(bitmap.pixel(axis + QPoint(0, 1)), qRgb(255, 255, 255));
@@ -109,7 +109,7 @@ TEST_F(MainWindowTest, WindowsShowTheProgramsIconSharpAtTwiceTheSize)
     QDialog dialog(window.get());
     EXPECT_EQ(dialog.windowIcon().cacheKey(), window->windowIcon().cacheKey());
     // A toolbar picture asked for at twice its size comes from the dense drawing, not scaled.
-    const QIcon zoom = window->Command2->icon();
+    const QIcon zoom = window->controls().Command2->icon();
     const QImage dense = zoom.pixmap(QSize(48, 48), 2.0).toImage();
     EXPECT_EQ(dense.size(), QSize(96, 96));
     EXPECT_EQ(dense.convertToFormat(QImage::Format_ARGB32),
@@ -118,7 +118,8 @@ TEST_F(MainWindowTest, WindowsShowTheProgramsIconSharpAtTwiceTheSize)
 
 TEST_F(MainWindowTest, AboutAndSplashPicturesComeFromTheirDenseDrawings)
 {
-    frmAbout about(SystemInfoServices(), *window->services().messages, window.get());
+    NoSystemTools tools;
+    frmAbout about(tools, *window->services().messages, window.get());
     frmLogo splash(window.get());
     struct Row {
         const char *what;

@@ -98,15 +98,15 @@ protected:
     {
         int rows = 1;
         for (int i = 1; i < 5; ++i)
-            rows += !window->Paper[i]->isHidden();
+            rows += !window->controls().Paper[i]->isHidden();
         return rows;
     }
-    void typeInto(int box, const char *keys) { QTest::keyClicks(window->Paper[box], keys); }
+    void typeInto(int box, const char *keys) { QTest::keyClicks(window->controls().Paper[box], keys); }
     void addPoint(const char *x, const char *y)
     {
-        window->Text2->setText(QString::fromLatin1(x));
-        window->Text3->setText(QString::fromLatin1(y));
-        QTest::mouseClick(window->Command4, Qt::LeftButton);
+        window->controls().Text2->setText(QString::fromLatin1(x));
+        window->controls().Text3->setText(QString::fromLatin1(y));
+        QTest::mouseClick(window->controls().Command4, Qt::LeftButton);
     }
 };
 
@@ -139,12 +139,12 @@ TEST_F(DocumentWindowTest, LoadingAppliesTheWholeDocument)
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(line(i), c.lines[std::size_t(i)]) << "line " << i;
         EXPECT_EQ(visibleRows(), c.rows);
-        EXPECT_EQ(window->VisibleLines, c.rows - 1);
+        EXPECT_EQ(program.VisibleLines, c.rows - 1);
         EXPECT_EQ(tables().CurrentFunction, 0);
-        EXPECT_EQ(window->m_Regression->XYCount(), c.points);
-        EXPECT_EQ(window->Command1->isChecked(), c.linear);
-        EXPECT_EQ(window->Command3->isChecked(), !c.linear);
-        EXPECT_EQ(window->Combo1->currentText(), QString::fromLatin1(c.order));
+        EXPECT_EQ(program.fit.XYCount(), c.points);
+        EXPECT_EQ(window->controls().Command1->isChecked(), c.linear);
+        EXPECT_EQ(window->controls().Command3->isChecked(), !c.linear);
+        EXPECT_EQ(window->controls().Combo1->currentText(), QString::fromLatin1(c.order));
         EXPECT_FALSE(tables().AllowTrigLetters);
         EXPECT_FALSE(program.AddingFromFile);
     }
@@ -165,7 +165,7 @@ TEST_F(DocumentWindowTest, SaveWritesTheExactLineAndLoadsBack)
     load(folder.filePath(QStringLiteral("doc.wqz")));
     EXPECT_EQ(line(0), "x^2");
     EXPECT_EQ(line(1), "2x+1");
-    EXPECT_EQ(window->m_Regression->XYCount(), 2);
+    EXPECT_EQ(program.fit.XYCount(), 2);
     EXPECT_EQ(save("again.wqz"), bytes);
 }
 
@@ -186,7 +186,7 @@ TEST_F(DocumentWindowTest, BadFilesChangeNothing)
         ASSERT_EQ(script.messages.size(), 1u);
         EXPECT_EQ(script.messages[0], kCouldNotOpenMessage);
         EXPECT_EQ(line(0), "x+1");
-        EXPECT_EQ(window->m_Regression->XYCount(), 1);
+        EXPECT_EQ(program.fit.XYCount(), 1);
     }
     // An empty file and a cancelled dialog stay silent.
     script.messages.clear();
@@ -215,8 +215,8 @@ TEST_F(DocumentWindowTest, BitmapOfThePlotSurface)
     EXPECT_EQ(script.fileRequests.back().title, QStringLiteral("Save Graph Bitmap As"));
     EXPECT_EQ(script.fileRequests.back().fileName, DefaultBitmapName(script.today));
     const QImage image(folder.filePath(QStringLiteral("plot.bmp")));
-    EXPECT_EQ(image.size(), window->frmGraph->surface().image().size());
-    EXPECT_EQ(image.pixel(0, 0), window->frmGraph->surface().image().pixel(0, 0));
+    EXPECT_EQ(image.size(), window->controls().frmGraph->surface().image().size());
+    EXPECT_EQ(image.pixel(0, 0), window->controls().frmGraph->surface().image().pixel(0, 0));
 }
 
 TEST_F(DocumentWindowTest, CommandLineDocumentOpensAtStart)
@@ -230,7 +230,7 @@ TEST_F(DocumentWindowTest, CommandLineDocumentOpensAtStart)
     started.setCommandLine(QLatin1Char('"') + path + QLatin1Char('"'));
     started.Form_Load();
     EXPECT_EQ(char2str_sym(other.engine.tables, 0), "x-3");
-    EXPECT_EQ(started.Combo1->currentText(), QStringLiteral("4"));
+    EXPECT_EQ(started.controls().Combo1->currentText(), QStringLiteral("4"));
     EXPECT_TRUE(other.CommandFile.isEmpty());
     EXPECT_TRUE(otherScript.fileRequests.empty());
     EXPECT_TRUE(otherScript.messages.empty());
@@ -311,7 +311,7 @@ TEST_F(DocumentWindowTest, NonDocumentFilesAreRefusedAtOnce)
             ASSERT_EQ(script.messages.size(), 1u);
             EXPECT_EQ(script.messages[0], kCouldNotOpenMessage);
             EXPECT_EQ(line(0), "x+1");
-            EXPECT_EQ(window->m_Regression->XYCount(), 1);
+            EXPECT_EQ(program.fit.XYCount(), 1);
         }
     }
 }
@@ -461,11 +461,11 @@ TEST_F(DocumentWindowTest, FullDiskKeepsTheOldFiles)
     for (int i = 0; i < 250; ++i)
         text += "-1234.5678901BB" + std::to_string(i) + ".123456789BB";
     load(write("points.wqz", text + "TrueBB2BB\r\n"));
-    ASSERT_EQ(window->m_Regression->XYCount(), 250);
+    ASSERT_EQ(program.fit.XYCount(), 250);
     QByteArray bitmap;
     QBuffer buffer(&bitmap);
     ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(window->frmGraph->surface().image().save(&buffer, "BMP"));
+    ASSERT_TRUE(window->controls().frmGraph->surface().image().save(&buffer, "BMP"));
 
     QImage small(8, 8, QImage::Format_RGB32);
     small.fill(Qt::red);
@@ -527,7 +527,7 @@ TEST_F(DocumentWindowTest, EveryLineReplaysFromAFreshEditingState)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        window->Paper[0]->setFocus();
+        window->controls().Paper[0]->setFocus();
         typeInto(0, c.typedBefore);
         const QString path = write("fresh.wqz", c.text);
         for (int time = 0; time < 2; ++time) {
@@ -559,16 +559,16 @@ TEST_F(DocumentWindowTest, CommandsFollowTheLoadedLines)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        window->Paper[0]->setFocus();
+        window->controls().Paper[0]->setFocus();
         typeInto(0, c.typedBefore);
         load(write("commands.wqz", c.text));
         EXPECT_EQ(CanGraph(tables()), c.enabled);
-        for (QAction *a : {window->mnuGraphIt, window->mnuEvaluate, window->mnuShade,
-                           window->toolbarButtons[1].action, window->toolbarButtons[12].action,
-                           window->toolbarButtons[13].action})
+        for (QAction *a : {window->controls().mnuGraphIt, window->controls().mnuEvaluate, window->controls().mnuShade,
+                           window->controls().toolbarButtons[Tool::Graph].action, window->controls().toolbarButtons[Tool::Evaluate].action,
+                           window->controls().toolbarButtons[Tool::Area].action})
             EXPECT_EQ(a->isEnabled(), c.enabled) << a->text().toStdString();
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(inkPixels(*window->Paper[i]) > 0, !line(i).empty()) << "box " << i;
+            EXPECT_EQ(inkPixels(*window->controls().Paper[i]) > 0, !line(i).empty()) << "box " << i;
     }
 }
 
@@ -576,7 +576,7 @@ TEST_F(DocumentWindowTest, PrintOptionsPrintsThePageOnce)
 {
     std::vector<std::vector<RecordedCall>> documents;
     window->setPrinter(std::make_unique<LogPrinter>(documents));
-    window->Picture1[0]->setBackColor(0x00C000);
+    window->controls().Picture1[0]->setBackColor(0x00C000);
     typeInto(0, "x");
     window->mnuGraphPrint_Click();
     frmPrintSetup *options = window->printOptions();
@@ -604,7 +604,7 @@ TEST_F(DocumentWindowTest, PointSeriesPrintsTheEquationInBlack)
     window->setPrinter(std::make_unique<LogPrinter>(documents));
     typeInto(0, "x");
     window->mnuPtSeries_Click();
-    ASSERT_TRUE(window->Check1->isChecked());
+    ASSERT_TRUE(window->controls().Check1->isChecked());
     addPoint("1", "2");
     addPoint("2", "4");
     window->mnuGraphPrint_Click();
@@ -729,7 +729,7 @@ TEST_F(DocumentWindowTest, TypedLinesSurviveSavingAndLoadingIntoAFreshWindow)
         std::array<std::string, 5> lines;
         for (int i = 0; i < 5; ++i) {
             lines[std::size_t(i)] = test::AcceptedLine(next, doc == 2 && i == 4 ? 1200 : 60);
-            QTest::mouseClick(window->Paper[i], Qt::LeftButton);
+            QTest::mouseClick(window->controls().Paper[i], Qt::LeftButton);
             ASSERT_EQ(tables().CurrentFunction, i);
             while (!line(i).empty())
                 window->Paper_KeyPress(i, kKeyBackspace);

@@ -95,9 +95,9 @@ protected:
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (i > 0)
                 window->Blinker_Click();
-            QTest::keyClicks(window->Paper[i], rows[i]);
+            QTest::keyClicks(window->controls().Paper[i], rows[i]);
         }
-        QTest::keyClick(window->Paper[4], Qt::Key_Return);
+        QTest::keyClick(window->controls().Paper[4], Qt::Key_Return);
     }
 
     void expectReadable(QWidget &root, const std::set<const QWidget *> &inCurveColour = {})
@@ -126,12 +126,12 @@ TEST_P(FixedLayoutTextTest, MainWindowWithFiveFormulasAndTheCoordinateList)
 {
     typeFormulas();
     window->mnuToggleCoordinates_Click();
-    ASSERT_TRUE(window->ListView1->isVisible());
+    ASSERT_TRUE(window->controls().ListView1->isVisible());
     QApplication::processEvents();
     // The list is as wide as its entries: nothing to scroll sideways for.
-    EXPECT_FALSE(window->ListView1->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(window->controls().ListView1->horizontalScrollBar()->isVisible());
     expectReadable(*window->centralWidget());
-    for (const FormulaBox *box : window->Paper)
+    for (const FormulaBox *box : window->controls().Paper)
         expectInkReadable(box->surface(), "formula box");
 
     // The longest read-out and list entries: the widest window, tenths, a corner.
@@ -139,7 +139,7 @@ TEST_P(FixedLayoutTextTest, MainWindowWithFiveFormulasAndTheCoordinateList)
     for (int i = 0; i < 13; ++i)
         window->ZoomOut();
     window->frmGraph_MouseMove(0, 0, -163839.94f, -163839.94f);
-    EXPECT_EQ(window->Label2->text(), QStringLiteral("x = ") + LocaleNumberText(-163839.9)
+    EXPECT_EQ(window->controls().Label2->text(), QStringLiteral("x = ") + LocaleNumberText(-163839.9)
                                           + QStringLiteral("    y = ") + LocaleNumberText(-163839.9));
     expectReadable(*window->centralWidget());
 }
@@ -150,14 +150,14 @@ TEST_P(FixedLayoutTextTest, MainWindowWithThePointSeriesPanel)
     const std::array<std::pair<double, double>, 3> points{{
         {-0.123456, -0.123456}, {1234567.891, -20.5}, {-0.123456789012345, 3}}};
     for (const auto &[x, y] : points) {
-        window->Text2->setText(LocaleNumberText(x));
-        window->Text3->setText(LocaleNumberText(y));
-        QTest::mouseClick(window->Command4, Qt::LeftButton);
+        window->controls().Text2->setText(LocaleNumberText(x));
+        window->controls().Text3->setText(LocaleNumberText(y));
+        QTest::mouseClick(window->controls().Command4, Qt::LeftButton);
     }
-    ASSERT_EQ(window->MSFlexGrid1->rowCount(), 5);
+    ASSERT_EQ(window->controls().MSFlexGrid1->rowCount(), 5);
     expectReadable(*window->centralWidget());
 
-    QTest::mouseClick(window->Command5, Qt::LeftButton);
+    QTest::mouseClick(window->controls().Command5, Qt::LeftButton);
     frmExplain *equation = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *e = qobject_cast<frmExplain *>(w); e && e->isVisible())

@@ -27,43 +27,47 @@ namespace {
 
 constexpr std::array<RgbValue, 5> kColours{0x0000FF, 0xFF0000, 0x00C000, 0xFF00FF, 0x0080FF};
 
-class EvalFxFixture : public ::testing::Test
+// The main window's side of the dialog: the lines, their colours and what evaluation gives.
+class EvalFxFixture : public ::testing::Test, public EvalFxHost
 {
 protected:
     EvalFxFixture() : platform(platform::makeScriptedPlatform(script)) {}
 
-    EvalFxContext context()
+    int lastFunction() const override { return lastLine; }
+    QString displayText(int line) const override { return lines.at(static_cast<std::size_t>(line)); }
+    RgbValue lineColor(int line) const override { return kColours.at(static_cast<std::size_t>(line)); }
+    void typeset(const QString &text, Surface &target) const override
     {
-        EvalFxContext c;
-        c.LastFunction = lastFunction;
-        c.displayText = [this](int line) { return lines.at(static_cast<std::size_t>(line)); };
-        c.lineColor = [](int line) { return kColours.at(static_cast<std::size_t>(line)); };
-        c.typeset = [this](const QString &text, Surface &) { typeset.push_back(text); };
-        c.preCalc = [this] { ++prepared; };
-        c.evaluate = [this](double x, int line) {
-            xs.push_back(x);
-            return results.at(static_cast<std::size_t>(line));
-        };
-        c.messages = platform.messages.get();
-        return c;
+        typesetTexts.push_back(text);
+        if (typesetForReal)
+            basFprint::PrintFormula(text, target, typesetMessages);
     }
+    void preCalc() override { ++prepared; }
+    QString evaluate(double x, int line) override
+    {
+        xs.push_back(x);
+        return results.at(static_cast<std::size_t>(line));
+    }
+    platform::MessageService &messages() override { return *platform.messages; }
 
     platform::Script script;
     platform::Platform platform;
-    int lastFunction = 3;
+    int lastLine = 3;
     std::array<QString, 5> lines{QStringLiteral("x"), QStringLiteral("1/x"), QString(),
                                  QStringLiteral("x-5"), QString()};
     // What the evaluator returns per line: a value, a failure, no expression.
     std::array<QString, 5> results{QStringLiteral("2.5"), QStringLiteral("NA"), QString(),
                                    QStringLiteral("-2.5"), QString()};
-    std::vector<QString> typeset;
+    mutable std::vector<QString> typesetTexts;
+    bool typesetForReal = false;   // the program's typesetter instead of only the log
+    const FormulaMessageSink typesetMessages;
     std::vector<double> xs;
     int prepared = 0;
 };
 
 TEST_F(EvalFxFixture, EveryLineIsEvaluatedAtTheTypedX)
 {
-    frmEvalFX dialog(context());
+    frmEvalFX dialog(*this);
     QTest::keyClicks(dialog.Text1, QString::fromLatin1(InCurrentLocale("2.50", "2,50")));
     QTest::mouseClick(dialog.Command1, Qt::LeftButton);
 
@@ -120,7 +124,7 @@ TEST_F(EvalFxFixture, TheValueIsShownInTheLocaleOfTheTypedX)
         ASSERT_TRUE(scoped.ok()) << locale.cName;
         for (const auto &row : rows) {
             results[0] = QString::fromLatin1(row.evaluator);
-            frmEvalFX dialog(context());
+            frmEvalFX dialog(*this);
             dialog.Text1->setText(QString::fromLatin1(locale.comma ? row.xComma : row.xDot));
             QTest::mouseClick(dialog.Command1, Qt::LeftButton);
             ASSERT_TRUE(script.messages.empty()) << locale.qtName << " " << row.xDot;
@@ -136,7 +140,7 @@ TEST_F(EvalFxFixture, TheValueIsShownInTheLocaleOfTheTypedX)
 TEST_F(EvalFxFixture, AnEntryThatIsNoNumberIsRefused)
 {
     const std::array<const char *, 4> entries{"", "abc", "2x", "inf"};
-    frmEvalFX dialog(context());
+    frmEvalFX dialog(*this);
     for (const char *entry : entries) {
         script.messages.clear();
         dialog.Text1->setText(QString::fromLatin1(entry));
@@ -151,7 +155,7 @@ TEST_F(EvalFxFixture, AnEntryThatIsNoNumberIsRefused)
 
 TEST_F(EvalFxFixture, EnterCalculatesEscapeCloses)
 {
-    frmEvalFX dialog(context());
+    frmEvalFX dialog(*this);
     dialog.show();
     QTest::keyClicks(dialog.Text1, QStringLiteral("123456789"));
     EXPECT_EQ(dialog.Text1->text(), QStringLiteral("12345678"));
@@ -165,34 +169,34 @@ TEST_F(EvalFxFixture, EnterCalculatesEscapeCloses)
 
 TEST_F(EvalFxFixture, SliderShowsTheChosenFormulaAndSkipsEmptyLines)
 {
-    frmEvalFX dialog(context());
-    ASSERT_EQ(typeset.size(), 1u);
-    EXPECT_EQ(typeset[0], QStringLiteral("f(x) = x"));
+    frmEvalFX dialog(*this);
+    ASSERT_EQ(typesetTexts.size(), 1u);
+    EXPECT_EQ(typesetTexts[0], QStringLiteral("f(x) = x"));
     EXPECT_EQ(dialog.Slider1->maximum(), 4);
     EXPECT_FALSE(dialog.Slider1->isHidden());
     dialog.Slider1->setValue(2);
-    EXPECT_EQ(typeset.back(), QStringLiteral("f(x) = 1/x"));
+    EXPECT_EQ(typesetTexts.back(), QStringLiteral("f(x) = 1/x"));
     dialog.Slider1->setValue(3);   // empty line
-    EXPECT_EQ(typeset.size(), 2u);
+    EXPECT_EQ(typesetTexts.size(), 2u);
 }
 
 // Line 1 is at the top of the slider: the arrow keys move the way the thumb looks.
 TEST_F(EvalFxFixture, SliderKeysMoveTheWayItIsDrawn)
 {
-    frmEvalFX dialog(context());
+    frmEvalFX dialog(*this);
     dialog.show();
     QTest::keyClick(dialog.Slider1, Qt::Key_Down);
     EXPECT_EQ(dialog.Slider1->value(), 2);
-    EXPECT_EQ(typeset.back(), QStringLiteral("f(x) = 1/x"));
+    EXPECT_EQ(typesetTexts.back(), QStringLiteral("f(x) = 1/x"));
     QTest::keyClick(dialog.Slider1, Qt::Key_Up);
     EXPECT_EQ(dialog.Slider1->value(), 1);
-    EXPECT_EQ(typeset.back(), QStringLiteral("f(x) = x"));
+    EXPECT_EQ(typesetTexts.back(), QStringLiteral("f(x) = x"));
 }
 
 TEST_F(EvalFxFixture, OneLineHidesTheSliderAndWidensThePicture)
 {
-    lastFunction = 0;
-    frmEvalFX dialog(context());
+    lastLine = 0;
+    frmEvalFX dialog(*this);
     EXPECT_TRUE(dialog.Slider1->isHidden());
     EXPECT_EQ(dialog.Picture1->geometry(), QRect(16, 64, 281, 41));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Evaluate f(x)"));
@@ -216,14 +220,10 @@ TEST_F(EvalFxFixture, FormulaPictureShowsTheTypesetFormula)
     ASSERT_TRUE(registerApplicationFonts());
     for (int last : {0, 3}) {
         SCOPED_TRACE(last);
-        lastFunction = last;
+        lastLine = last;
         lines[0] = QStringLiteral("x^2^");
-        EvalFxContext c = context();
-        const FormulaMessageSink logged;
-        c.typeset = [&logged](const QString &text, Surface &target) {
-            basFprint::PrintFormula(text, target, logged);
-        };
-        frmEvalFX dialog(std::move(c));
+        typesetForReal = true;
+        frmEvalFX dialog(*this);
         dialog.show();
         QApplication::processEvents();
         const QImage image = dialog.Picture1->surface().image();

@@ -1,5 +1,6 @@
 #include "workspace/dialogs/frm_fill_range.h"
 
+#include "typeset/recording_surface.h"
 #include "workspace/platform/scripted_platform.h"
 #include "frame_contents.h"
 
@@ -27,52 +28,51 @@ QString Local(const char *dot, const char *comma) { return QString::fromLatin1(I
 namespace {
 
 // The main window's side of the dialog: the graph window, the shading variables, the lines.
-class FillRangeFixture : public ::testing::Test
+class FillRangeFixture : public ::testing::Test, public FillRangeHost
 {
 protected:
     FillRangeFixture() : platform(platform::makeScriptedPlatform(script))
     {
         graph.ShadeColor = "14737632";
         lines = {QStringLiteral("x"), QString(), QString(), QString(), QString()};
+        plot.setFillStyle(0);
     }
 
-    FillRangeContext context()
+    int lastFunction() const override { return lastLine; }
+    QString displayText(int line) const override { return lines.at(static_cast<std::size_t>(line)); }
+    RgbValue lineColor(int line) const override { return RgbValue(line == 0 ? 0x0000FF : 0xFF0000); }
+    void typeset(const QString &text, Surface &) const override { typesetTexts.push_back(text); }
+    void preCalc() override { ++prepared; }
+    GraphWindow &graphWindow() override { return graph; }
+    ShadeRange shadeRange() const override { return {shadeFrom, shadeTo}; }
+    void setShadeRange(ShadeRange range) override
     {
-        FillRangeContext c;
-        c.graph = &graph;
-        c.ShadeFrom = &shadeFrom;
-        c.ShadeTo = &shadeTo;
-        c.FillRangeChoice = &choice;
-        c.CurrentFunction = &currentFunction;
-        c.LastFunction = lastFunction;
-        c.memory = &memory;
-        c.displayText = [this](int line) { return lines.at(static_cast<std::size_t>(line)); };
-        c.lineColor = [](int line) { return RgbValue(line == 0 ? 0x0000FF : 0xFF0000); };
-        c.plotBackColor = [] { return RgbValue(0xFFFFFF); };
-        c.plotFillStyle = [this] { return plotStyle; };
-        c.setPlotFillStyle = [this](int s) { plotStyle = s; };
-        c.typeset = [this](const QString &text, Surface &) { typeset.push_back(text); };
-        c.preCalc = [this] { ++prepared; };
-        c.areaValues = [this](const double *xs, double *ys, std::size_t n, int line) {
-            for (std::size_t i = 0; i < n; ++i)
-                ys[i] = f ? f(xs[i], line) : 0.0;
-        };
-        c.messages = platform.messages.get();
-        c.colors = platform.colors.get();
-        c.printGraph = [this](QWidget *) { ++printed; };
-        c.saveBitmap = [this](QWidget *, const QString &name) { bitmapNames.push_back(name); };
-        c.today = [] { return QDate(2026, 12, 10); };
-        return c;
+        shadeFrom = range.from;
+        shadeTo = range.to;
     }
+    void setCurrentFunction(int line) override { currentFunction = line; }
+    Surface &plotSurface() override { return plot; }
+    void areaValues(const double *xs, double *ys, std::size_t n, int line) override
+    {
+        for (std::size_t i = 0; i < n; ++i)
+            ys[i] = f ? f(xs[i], line) : 0.0;
+    }
+    platform::MessageService &messages() override { return *platform.messages; }
+    platform::ColorDialog &colors() override { return *platform.colors; }
+    QDate today() const override { return QDate(2026, 12, 10); }
+    void printGraph(QWidget *) override { ++printed; }
+    void saveBitmap(QWidget *, const QString &name) override { bitmapNames.push_back(name); }
 
     platform::Script script;
     platform::Platform platform;
     GraphWindow graph;
+    RecordingSurface plot;   // white, as the plot's background
     double shadeFrom = 0, shadeTo = 0;
-    int choice = 0, currentFunction = 3, lastFunction = 0, plotStyle = 0;
+    int currentFunction = 3, lastLine = 0;
     FillRangeMemory memory;
+    int &choice = memory.FillRangeChoice;
     std::array<QString, 5> lines;
-    std::vector<QString> typeset;
+    mutable std::vector<QString> typesetTexts;
     std::function<double(double, int)> f = [](double x, int) { return x; };
     int prepared = 0, printed = 0;
     std::vector<QString> bitmapNames;
@@ -80,7 +80,7 @@ protected:
 
 TEST_F(FillRangeFixture, FirstOpeningShowsTheGraphWindowAndDefaults)
 {
-    frmFillRange dialog(context());
+    frmFillRange dialog(*this, memory);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Calculate Area"));
     EXPECT_EQ(dialog.Text1->text(), QStringLiteral("-20"));
     EXPECT_EQ(dialog.Text2->text(), QStringLiteral("20"));
@@ -92,14 +92,14 @@ TEST_F(FillRangeFixture, FirstOpeningShowsTheGraphWindowAndDefaults)
     EXPECT_TRUE(dialog.Shape1[1]->isHidden());
     EXPECT_EQ(currentFunction, 0);
     EXPECT_EQ(choice, 0);
-    ASSERT_FALSE(typeset.empty());
-    EXPECT_EQ(typeset.back(), QStringLiteral("f(x) = x"));
+    ASSERT_FALSE(typesetTexts.empty());
+    EXPECT_EQ(typesetTexts.back(), QStringLiteral("f(x) = x"));
     EXPECT_EQ(dialog.size(), QSize(321, 473));
 }
 
 TEST_F(FillRangeFixture, FramesHoldTheirControls)
 {
-    frmFillRange dialog(context());
+    frmFillRange dialog(*this, memory);
     dialog.show();
     for (QGroupBox *frame : {dialog.Frame1, dialog.Frame2, dialog.Frame3})
         EXPECT_EQ(ControlsOutsideFrame(*frame), "") << frame->title().toStdString();
@@ -112,16 +112,16 @@ TEST_F(FillRangeFixture, FramesHoldTheirControls)
 TEST_F(FillRangeFixture, OneLineOffersShadingSeveralLinesOfferTheSlider)
 {
     {
-        frmFillRange dialog(context());
+        frmFillRange dialog(*this, memory);
         EXPECT_TRUE(dialog.Slider1->isHidden());
         EXPECT_EQ(dialog.Picture1->geometry(), QRect(16, 8, 289, 41));
         EXPECT_TRUE(dialog.Command1->isEnabled());
         EXPECT_EQ(dialog.Command1->toolTip(),
                   QStringLiteral("Click here to shade the area of the function within the x range."));
     }
-    lastFunction = 2;
+    lastLine = 2;
     lines = {QStringLiteral("x"), QStringLiteral("2"), QString(), QString(), QString()};
-    frmFillRange dialog(context());
+    frmFillRange dialog(*this, memory);
     EXPECT_FALSE(dialog.Slider1->isHidden());
     EXPECT_EQ(dialog.Slider1->maximum(), 3);
     EXPECT_FALSE(dialog.Command1->isEnabled());
@@ -130,12 +130,12 @@ TEST_F(FillRangeFixture, OneLineOffersShadingSeveralLinesOfferTheSlider)
     QTest::keyClick(dialog.Slider1, Qt::Key_Down);
     EXPECT_EQ(dialog.Slider1->value(), 2);
     EXPECT_EQ(currentFunction, 1);
-    EXPECT_EQ(typeset.back(), QStringLiteral("f(x) = 2"));
+    EXPECT_EQ(typesetTexts.back(), QStringLiteral("f(x) = 2"));
     // An empty line changes neither the picture nor the current line.
-    const auto drawn = typeset.size();
+    const auto drawn = typesetTexts.size();
     dialog.Slider1->setValue(3);
     EXPECT_EQ(currentFunction, 1);
-    EXPECT_EQ(typeset.size(), drawn);
+    EXPECT_EQ(typesetTexts.size(), drawn);
 }
 
 TEST_F(FillRangeFixture, CalculateReportsTheFirstFailingCheckAndKeepsTheArea)
@@ -157,7 +157,7 @@ TEST_F(FillRangeFixture, CalculateReportsTheFirstFailingCheckAndKeepsTheArea)
          "old", "old"},
         {"0", "1", "0.5", "0,5", "", "0.75", "0,75"},
     }};
-    frmFillRange dialog(context());
+    frmFillRange dialog(*this, memory);
     for (const auto &row : rows) {
         script.messages.clear();
         dialog.Text4->setText(QStringLiteral("old"));
@@ -199,7 +199,7 @@ TEST_F(FillRangeFixture, AFreshDialogAcceptsItsOwnTextsInEveryLocale)
             shadeFrom = row.shadeFrom;
             shadeTo = row.shadeTo;
             script.messages.clear();
-            frmFillRange dialog(context());
+            frmFillRange dialog(*this, memory);
             EXPECT_EQ(dialog.Text1->text().toStdString(), locale.comma ? row.fromComma : row.fromDot);
             EXPECT_EQ(dialog.Text2->text().toStdString(), locale.comma ? row.toComma : row.toDot);
             EXPECT_EQ(dialog.Text3->text().toStdString(), locale.comma ? "0,1" : "0.1");
@@ -217,7 +217,7 @@ TEST_F(FillRangeFixture, RangeBoxesLimitTypingButNotProgramTexts)
 {
     shadeFrom = -100.625;
     shadeTo = 3;
-    frmFillRange dialog(context());
+    frmFillRange dialog(*this, memory);
     EXPECT_EQ(dialog.Text1->text(), Local("-100.625", "-100,625"));
     dialog.Text2->clear();
     QTest::keyClicks(dialog.Text2, QStringLiteral("123456789"));
@@ -226,10 +226,10 @@ TEST_F(FillRangeFixture, RangeBoxesLimitTypingButNotProgramTexts)
 
 TEST_F(FillRangeFixture, ReopeningRestoresPositionAreaSliderAndDx)
 {
-    lastFunction = 1;
+    lastLine = 1;
     lines = {QStringLiteral("x"), QStringLiteral("1"), QString(), QString(), QString()};
     {
-        frmFillRange dialog(context());
+        frmFillRange dialog(*this, memory);
         dialog.move(123, 77);
         dialog.Slider1->setValue(2);
         dialog.Text1->setText(QStringLiteral("-2"));
@@ -246,12 +246,12 @@ TEST_F(FillRangeFixture, ReopeningRestoresPositionAreaSliderAndDx)
     EXPECT_EQ(shadeTo, 3);   // the leading number of a text that is no number
     EXPECT_EQ(graph.XMax, 10);
     EXPECT_EQ(graph.ShadeFillStyle, 4);
-    EXPECT_EQ(plotStyle, 4);
+    EXPECT_EQ(plot.fillStyle(), 4);
     const QString area = memory.AreaRem;
     EXPECT_FALSE(area.isEmpty());
 
     {
-        frmFillRange dialog(context());
+        frmFillRange dialog(*this, memory);
         EXPECT_EQ(choice, 0);
         EXPECT_EQ(dialog.pos(), QPoint(123, 77));
         EXPECT_EQ(dialog.Text4->text(), area);
@@ -264,7 +264,7 @@ TEST_F(FillRangeFixture, ReopeningRestoresPositionAreaSliderAndDx)
     }
     EXPECT_EQ(choice, 0);
     // A fresh command starts over, except for the shading range.
-    frmFillRange dialog(context());
+    frmFillRange dialog(*this, memory);
     EXPECT_EQ(dialog.Text3->text(), Local("0.1", "0,1"));
     EXPECT_TRUE(dialog.Text4->text().isEmpty());
     EXPECT_EQ(dialog.Slider1->value(), 1);
@@ -273,7 +273,7 @@ TEST_F(FillRangeFixture, ReopeningRestoresPositionAreaSliderAndDx)
 
 TEST_F(FillRangeFixture, ShadeAreaStoresTheRequestWithoutChecks)
 {
-    frmFillRange dialog(context());
+    frmFillRange dialog(*this, memory);
     dialog.Text1->setText(QStringLiteral("4"));
     dialog.Text2->setText(QStringLiteral("abc"));
     dialog.Option1[6]->setChecked(true);
@@ -299,7 +299,7 @@ TEST_F(FillRangeFixture, ZoomButtonsStopAtTheMainWindowsLimits)
     for (const auto &row : rows) {
         graph.XMin = graph.YMin = -row.limit / 2;
         graph.XMax = graph.YMax = row.limit / 2;
-        frmFillRange dialog(context());
+        frmFillRange dialog(*this, memory);
         QTest::mouseClick(row.in ? dialog.Command5 : dialog.Command6, Qt::LeftButton);
         EXPECT_EQ(graph.XMax - graph.XMin, row.expected) << row.limit << " " << row.in;
         EXPECT_EQ(graph.YMax - graph.YMin, row.expected);
@@ -309,7 +309,7 @@ TEST_F(FillRangeFixture, ZoomButtonsStopAtTheMainWindowsLimits)
 
 TEST_F(FillRangeFixture, ShadeColorPrintAndBitmap)
 {
-    frmFillRange dialog(context());
+    frmFillRange dialog(*this, memory);
     script.colors.push_back(RgbValue(0x00FF00));
     QTest::mouseClick(dialog.Command4, Qt::LeftButton);
     EXPECT_EQ(graph.ShadeColor, "65280");

@@ -46,7 +46,7 @@ private:
     };
 };
 
-class PrintSetupTest : public ::testing::Test {
+class PrintSetupTest : public ::testing::Test, public PrintSetupHost {
 protected:
     const QDate today{2026, 12, 9};
     FakePrinter printer;
@@ -59,28 +59,30 @@ protected:
 
     QPointer<frmPrintSetup> current;
 
+    void printSetup(QWidget *over) override
+    {
+        setupParent = over;
+        if (duringSetup)
+            duringSetup();
+        ++setups;
+        printer.name = QStringLiteral("Second Floor");
+    }
+    bool printTheGraph() override
+    {
+        ++prints;
+        if (!printSucceeds)
+            return false;
+        PrintPage page;
+        page.heading1 = current->Text1->text();
+        page.heading2 = current->Text2->text();
+        return PrintGraphPage(printer, page, typesetMessages);
+    }
+
     // Opened as the main window opens it: a fresh, modeless window. Printing reads the headings
     // from the window, as PrintTheGraph does.
     QPointer<frmPrintSetup> open(QWidget *parent = nullptr)
     {
-        PrintSetupCommands commands;
-        commands.printSetup = [this](QWidget *over) {
-            setupParent = over;
-            if (duringSetup)
-                duringSetup();
-            ++setups;
-            printer.name = QStringLiteral("Second Floor");
-        };
-        commands.printTheGraph = [this] {
-            ++prints;
-            if (!printSucceeds)
-                return false;
-            PrintPage page;
-            page.heading1 = current->Text1->text();
-            page.heading2 = current->Text2->text();
-            return PrintGraphPage(printer, page, typesetMessages);
-        };
-        current = new frmPrintSetup(printer, commands, today, parent);
+        current = new frmPrintSetup(printer, *this, today, parent);
         current->show();
         return current;
     }

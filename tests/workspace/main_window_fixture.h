@@ -2,6 +2,7 @@
 // A started main window on scripted platform services, shown and active, for widget tests.
 
 #include "typeset/fonts.h"
+#include "workspace/coordinate_list.h"
 #include "workspace/frm_graph_main.h"
 #include "workspace/platform/scripted_platform.h"
 #include "graph/program.h"
@@ -29,7 +30,7 @@ protected:
         window->activateWindow();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        window->Paper[0]->setFocus();
+        window->controls().Paper[0]->setFocus();
         QApplication::processEvents();
     }
     void TearDown() override

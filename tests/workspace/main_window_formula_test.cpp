@@ -16,34 +16,34 @@ namespace {
 
 TEST_F(MainWindowTest, TypingIntoABoxReachesTheEngineAndRepaintsEveryBox)
 {
-    QTest::keyClicks(window->Paper[0], "x+1");
+    QTest::keyClicks(window->controls().Paper[0], "x+1");
     EXPECT_EQ(line(0), "x+1");
-    const int firstInk = inkPixels(*window->Paper[0]);
+    const int firstInk = inkPixels(*window->controls().Paper[0]);
     EXPECT_GT(firstInk, 0);
 
     // Typing in a second box repaints the first one too: its formula stays drawn.
     window->Blinker_Click();
-    ASSERT_EQ(QApplication::focusWidget(), window->Paper[1]);
-    QTest::keyClicks(window->Paper[1], "2x");
+    ASSERT_EQ(QApplication::focusWidget(), window->controls().Paper[1]);
+    QTest::keyClicks(window->controls().Paper[1], "2x");
     EXPECT_EQ(line(1), "2x");
     EXPECT_EQ(line(0), "x+1");
-    EXPECT_GT(inkPixels(*window->Paper[0]), firstInk / 2);
-    EXPECT_GT(inkPixels(*window->Paper[1]), 0);
+    EXPECT_GT(inkPixels(*window->controls().Paper[0]), firstInk / 2);
+    EXPECT_GT(inkPixels(*window->controls().Paper[1]), 0);
     EXPECT_EQ(tables().LastFunction, 1);
 
-    // Backspace is handed to the engine as code 8.
-    QTest::keyClick(window->Paper[1], Qt::Key_Backspace);
-    QTest::keyClick(window->Paper[1], Qt::Key_Backspace);
+    // Backspace is handed to the engine as kKeyBackspace.
+    QTest::keyClick(window->controls().Paper[1], Qt::Key_Backspace);
+    QTest::keyClick(window->controls().Paper[1], Qt::Key_Backspace);
     EXPECT_EQ(line(1), "");
-    EXPECT_EQ(inkPixels(*window->Paper[1]), 0);
+    EXPECT_EQ(inkPixels(*window->controls().Paper[1]), 0);
 }
 
 TEST_F(MainWindowTest, KeysTheMaskRefusesLeaveTheLineUnchanged)
 {
-    QTest::keyClicks(window->Paper[0], "x=,:%?s");
+    QTest::keyClicks(window->controls().Paper[0], "x=,:%?s");
     EXPECT_EQ(line(0), "x");
-    QTest::keyClick(window->Paper[0], Qt::Key_Backspace);
-    QTest::keyClicks(window->Paper[0], "2X");
+    QTest::keyClick(window->controls().Paper[0], Qt::Key_Backspace);
+    QTest::keyClicks(window->controls().Paper[0], "2X");
     EXPECT_EQ(line(0), "2x");
 }
 
@@ -51,26 +51,26 @@ TEST_F(MainWindowTest, FocusColoursFollowTheCurrentBox)
 {
     window->Blinker_Click();
     EXPECT_EQ(tables().CurrentFunction, 1);
-    EXPECT_EQ(window->Paper[1]->backColor(), 0x80FFFF);
-    EXPECT_EQ(window->Paper[0]->backColor(), 0xFFFFFF);
+    EXPECT_EQ(window->controls().Paper[1]->backColor(), 0x80FFFF);
+    EXPECT_EQ(window->controls().Paper[0]->backColor(), 0xFFFFFF);
 
     // Focus elsewhere: every box white, the current line stays.
-    window->Command2->setEnabled(true);
-    window->Command2->setFocus(Qt::TabFocusReason);
+    window->controls().Command2->setEnabled(true);
+    window->controls().Command2->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    EXPECT_EQ(window->Paper[1]->backColor(), 0xFFFFFF);
+    EXPECT_EQ(window->controls().Paper[1]->backColor(), 0xFFFFFF);
     EXPECT_EQ(tables().CurrentFunction, 1);
 }
 
 TEST_F(MainWindowTest, CompletingAFormulaEnablesTheGraphCommands)
 {
-    QTest::keyClicks(window->Paper[0], "x");
-    for (QAction *a : {window->mnuGraphIt, window->mnuEvaluate, window->mnuShade,
-                       window->toolbarButtons[1].action, window->toolbarButtons[12].action,
-                       window->toolbarButtons[13].action})
+    QTest::keyClicks(window->controls().Paper[0], "x");
+    for (QAction *a : {window->controls().mnuGraphIt, window->controls().mnuEvaluate, window->controls().mnuShade,
+                       window->controls().toolbarButtons[Tool::Graph].action, window->controls().toolbarButtons[Tool::Evaluate].action,
+                       window->controls().toolbarButtons[Tool::Area].action})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
-    QTest::keyClick(window->Paper[0], Qt::Key_Plus);
-    EXPECT_FALSE(window->mnuGraphIt->isEnabled());
+    QTest::keyClick(window->controls().Paper[0], Qt::Key_Plus);
+    EXPECT_FALSE(window->controls().mnuGraphIt->isEnabled());
 }
 
 struct NewLineStep {
@@ -89,13 +89,13 @@ TEST_F(MainWindowTest, F4ShowsOneRowAtATimeAndDoesNothingOnceAllAreShown)
     };
     for (const NewLineStep &s : steps) {
         QTest::keyClick(window.get(), Qt::Key_F4);
-        EXPECT_EQ(window->VisibleLines, s.expectedVisible);
-        EXPECT_EQ(window->Blinker->y(), s.blinkerTopPixels);
-        EXPECT_EQ(window->Blinker->x(), 312);
-        EXPECT_EQ(window->Blinker->isHidden(), s.blinkerHidden);
-        EXPECT_EQ(QApplication::focusWidget(), window->Paper[s.focusBox]);
+        EXPECT_EQ(program.VisibleLines, s.expectedVisible);
+        EXPECT_EQ(window->controls().Blinker->y(), s.blinkerTopPixels);
+        EXPECT_EQ(window->controls().Blinker->x(), 312);
+        EXPECT_EQ(window->controls().Blinker->isHidden(), s.blinkerHidden);
+        EXPECT_EQ(QApplication::focusWidget(), window->controls().Paper[s.focusBox]);
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(window->Paper[i]->isHidden(), i > s.expectedVisible) << i;
+            EXPECT_EQ(window->controls().Paper[i]->isHidden(), i > s.expectedVisible) << i;
     }
 }
 
@@ -103,14 +103,14 @@ TEST_F(MainWindowTest, TheNewRowButtonMovesTheFocusToTheRowAfterTheCurrentLine)
 {
     window->Blinker_Click();
     window->Blinker_Click();
-    window->Paper[0]->setFocus();
+    window->controls().Paper[0]->setFocus();
     QApplication::processEvents();
     ASSERT_EQ(tables().CurrentFunction, 0);
 
-    QTest::mouseClick(window->Blinker, Qt::LeftButton);
-    EXPECT_EQ(window->VisibleLines, 3);
-    EXPECT_FALSE(window->Paper[3]->isHidden());
-    EXPECT_EQ(QApplication::focusWidget(), window->Paper[1]);
+    QTest::mouseClick(window->controls().Blinker, Qt::LeftButton);
+    EXPECT_EQ(program.VisibleLines, 3);
+    EXPECT_FALSE(window->controls().Paper[3]->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), window->controls().Paper[1]);
     EXPECT_EQ(tables().CurrentFunction, 1);
 }
 
@@ -120,8 +120,8 @@ TEST_F(MainWindowTest, TheLoadersNewRowsMoveNoFocus)
     window->Blinker_Click();
     window->Blinker_Click();
     program.AddingFromFile = false;
-    EXPECT_EQ(window->VisibleLines, 2);
-    EXPECT_EQ(QApplication::focusWidget(), window->Paper[0]);
+    EXPECT_EQ(program.VisibleLines, 2);
+    EXPECT_EQ(QApplication::focusWidget(), window->controls().Paper[0]);
     EXPECT_EQ(tables().CurrentFunction, 0);
 }
 
@@ -167,56 +167,56 @@ TEST_F(MainWindowTest, InsertsGoToTheLastCurrentLineWithoutTheFocus)
     window->Blinker_Click();
     ASSERT_EQ(tables().CurrentFunction, 1);
     window->menuBar()->setFocus(Qt::MenuBarFocusReason);
-    window->mnuInsertPi->trigger();
+    window->controls().mnuInsertPi->trigger();
     EXPECT_EQ(line(1), "P");
     EXPECT_EQ(line(0), "");
 }
 
 TEST_F(MainWindowTest, ClearDataAnsweredNoChangesNothing)
 {
-    QTest::keyClicks(window->Paper[0], "x");
+    QTest::keyClicks(window->controls().Paper[0], "x");
     window->Blinker_Click();
     script.answers = {platform::Answer::No};
-    window->mnuClearData->trigger();
+    window->controls().mnuClearData->trigger();
     ASSERT_EQ(script.questions.size(), 1u);
     EXPECT_EQ(script.questions[0], "Are you sure you would like to erase all the data?");
     EXPECT_EQ(line(0), "x");
-    EXPECT_EQ(window->VisibleLines, 1);
-    EXPECT_FALSE(window->Paper[1]->isHidden());
+    EXPECT_EQ(program.VisibleLines, 1);
+    EXPECT_FALSE(window->controls().Paper[1]->isHidden());
 }
 
 TEST_F(MainWindowTest, ClearDataAnsweredYesEmptiesTheFormulasAndHidesTheRows)
 {
-    QTest::keyClicks(window->Paper[0], "x");
+    QTest::keyClicks(window->controls().Paper[0], "x");
     window->Blinker_Click();
     window->Blinker_Click();
-    QTest::keyClicks(window->Paper[2], "2");
+    QTest::keyClicks(window->controls().Paper[2], "2");
     program.ShadeOn = true;
-    window->BreakCount = 3;
-    window->BreakX[2] = 1.5;
-    window->BreakFlag[2] = true;
+    program.breaks.BreakCount = 3;
+    program.breaks.BreakX[2] = 1.5;
+    program.breaks.BreakFlag[2] = true;
 
     script.answers = {platform::Answer::Yes};
-    window->mnuClearData->trigger();
+    window->controls().mnuClearData->trigger();
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(line(i), "") << i;
     for (int i = 1; i < 5; ++i)
-        EXPECT_TRUE(window->Paper[i]->isHidden()) << i;
-    EXPECT_EQ(window->VisibleLines, 0);
+        EXPECT_TRUE(window->controls().Paper[i]->isHidden()) << i;
+    EXPECT_EQ(program.VisibleLines, 0);
     EXPECT_EQ(tables().CurrentFunction, 0);
     EXPECT_EQ(tables().LastFunction, 0);
     EXPECT_FALSE(program.ShadeOn);
-    EXPECT_EQ(window->BreakCount, 0);
-    EXPECT_EQ(window->BreakX[2], 0);
-    EXPECT_FALSE(window->BreakFlag[2]);
-    EXPECT_EQ(window->Blinker->pos(), QPoint(312, 113));
-    EXPECT_FALSE(window->Blinker->isHidden());
-    EXPECT_EQ(QApplication::focusWidget(), window->Paper[0]);
-    EXPECT_EQ(inkPixels(*window->Paper[0]), 0);
-    EXPECT_FALSE(window->mnuGraphIt->isEnabled());
-    EXPECT_FALSE(window->toolbarButtons[1].action->isEnabled());
+    EXPECT_EQ(program.breaks.BreakCount, 0);
+    EXPECT_EQ(program.breaks.BreakX[2], 0);
+    EXPECT_FALSE(program.breaks.BreakFlag[2]);
+    EXPECT_EQ(window->controls().Blinker->pos(), QPoint(312, 113));
+    EXPECT_FALSE(window->controls().Blinker->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), window->controls().Paper[0]);
+    EXPECT_EQ(inkPixels(*window->controls().Paper[0]), 0);
+    EXPECT_FALSE(window->controls().mnuGraphIt->isEnabled());
+    EXPECT_FALSE(window->controls().toolbarButtons[Tool::Graph].action->isEnabled());
     // The start mask is kept: typing goes on as before.
-    QTest::keyClicks(window->Paper[0], "x");
+    QTest::keyClicks(window->controls().Paper[0], "x");
     EXPECT_EQ(line(0), "x");
 }
 
@@ -272,14 +272,14 @@ TEST_F(MainWindowTest, ReplayedLinesLoadAsTypedAndStopWhereTheScreenCannotShowTh
         }
         script.openPaths.push_back(path);
         window->mnuLoad_Click();
-        window->Paper[1]->setFocus();
-        window->Paper[0]->setFocus();
+        window->controls().Paper[1]->setFocus();
+        window->controls().Paper[0]->setFocus();
         QApplication::processEvents();
 
         EXPECT_TRUE(errors.isEmpty()) << errors.size() << " error boxes";
         EXPECT_TRUE(script.messages.empty());
         EXPECT_EQ(line(0), c.loaded);
-        EXPECT_GT(inkPixels(*window->Paper[0]), 0);
+        EXPECT_GT(inkPixels(*window->controls().Paper[0]), 0);
     }
     program.formulaMessages.setRoute({});
 }
@@ -291,15 +291,15 @@ TEST_F(MainWindowTest, AnEmptyFirstLineNeverKeepsTheGraphCommandsOff)
     const auto expectEnabled = [this](const char *what) {
         EXPECT_EQ(line(0), "") << what;
         EXPECT_EQ(line(2), "3x") << what;
-        for (QAction *a : {window->mnuGraphIt, window->mnuEvaluate, window->mnuShade,
-                           window->toolbarButtons[1].action, window->toolbarButtons[12].action,
-                           window->toolbarButtons[13].action})
+        for (QAction *a : {window->controls().mnuGraphIt, window->controls().mnuEvaluate, window->controls().mnuShade,
+                           window->controls().toolbarButtons[Tool::Graph].action, window->controls().toolbarButtons[Tool::Evaluate].action,
+                           window->controls().toolbarButtons[Tool::Area].action})
             EXPECT_TRUE(a->isEnabled()) << what << " " << a->objectName().toStdString();
     };
     QTest::keyClick(window.get(), Qt::Key_F4);
     QTest::keyClick(window.get(), Qt::Key_F4);
-    ASSERT_EQ(QApplication::focusWidget(), window->Paper[2]);
-    QTest::keyClicks(window->Paper[2], "3x");
+    ASSERT_EQ(QApplication::focusWidget(), window->controls().Paper[2]);
+    QTest::keyClicks(window->controls().Paper[2], "3x");
     expectEnabled("typed into box 2");
 
     const QString path = folder.filePath(QStringLiteral("line2.wqz"));
@@ -327,20 +327,20 @@ TEST_F(MainWindowTest, AKeyIsJudgedByItsOwnBoxAlone)
     };
     for (const Case &c : cases) {
         for (int box : {1, 0}) {
-            if (window->Paper[box]->isHidden())
+            if (window->controls().Paper[box]->isHidden())
                 continue;
-            window->Paper[box]->setFocus();
+            window->controls().Paper[box]->setFocus();
             for (int k = 0; k < 8; ++k)
-                QTest::keyClick(window->Paper[box], Qt::Key_Backspace);
+                QTest::keyClick(window->controls().Paper[box], Qt::Key_Backspace);
         }
         ASSERT_EQ(line(0) + line(1), "");
-        QTest::keyClicks(window->Paper[0], c.box0);
+        QTest::keyClicks(window->controls().Paper[0], c.box0);
         QTest::keyClick(window.get(), Qt::Key_F4);
-        ASSERT_EQ(QApplication::focusWidget(), window->Paper[1]);
-        QTest::keyClicks(window->Paper[1], c.box1);
-        QTest::mouseClick(window->Paper[0], Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), window->controls().Paper[1]);
+        QTest::keyClicks(window->controls().Paper[1], c.box1);
+        QTest::mouseClick(window->controls().Paper[0], Qt::LeftButton);
         ASSERT_EQ(tables().CurrentFunction, 0);
-        QTest::keyClicks(window->Paper[0], c.thenBox0);
+        QTest::keyClicks(window->controls().Paper[0], c.thenBox0);
         EXPECT_EQ(line(0), c.expected) << c.box0 << " / " << c.box1;
         EXPECT_FALSE(tables().FormulaIncomplete[0]) << c.expected;
     }
@@ -351,17 +351,17 @@ TEST_F(MainWindowTest, AKeyIsJudgedByItsOwnBoxAlone)
 TEST_F(MainWindowTest, PointSeriesModeKeepsFormulaKeysFromTheHiddenBoxes)
 {
     window->mnuPtSeries_Click();
-    ASSERT_TRUE(window->Check1->isChecked());
-    ASSERT_FALSE(window->mnuEvaluate->isEnabled());
+    ASSERT_TRUE(window->controls().Check1->isChecked());
+    ASSERT_FALSE(window->controls().mnuEvaluate->isEnabled());
     for (const char *keys : {"+5", "x", "2\b"}) {
-        window->Paper[0]->setFocus();
-        QTest::keyClicks(window->Paper[0], keys);
+        window->controls().Paper[0]->setFocus();
+        QTest::keyClicks(window->controls().Paper[0], keys);
         EXPECT_EQ(line(0), "") << keys;
-        EXPECT_FALSE(window->mnuEvaluate->isEnabled()) << keys;
-        EXPECT_FALSE(window->mnuShade->isEnabled()) << keys;
+        EXPECT_FALSE(window->controls().mnuEvaluate->isEnabled()) << keys;
+        EXPECT_FALSE(window->controls().mnuShade->isEnabled()) << keys;
     }
     window->mnuPtSeries_Click();
-    QTest::keyClicks(window->Paper[0], "x+5");
+    QTest::keyClicks(window->controls().Paper[0], "x+5");
     EXPECT_EQ(line(0), "x+5") << "formula mode types again";
 }
 

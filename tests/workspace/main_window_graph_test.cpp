@@ -19,8 +19,8 @@ namespace {
 // Pixels of the plot picture in the colour of formula line 0.
 int CurvePixels(frmGraphMain& w)
 {
-    const QImage& image = w.frmGraph->surface().image();
-    const QRgb curve = colourFromRgbValue(w.Picture1[0]->backColor()).rgb() & RGB_MASK;
+    const QImage& image = w.controls().frmGraph->surface().image();
+    const QRgb curve = colourFromRgbValue(w.controls().Picture1[0]->backColor()).rgb() & RGB_MASK;
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -31,11 +31,11 @@ int CurvePixels(frmGraphMain& w)
 TEST_F(MainWindowTest, EnterInABoxDrawsTheFormulaAndFillsTheCoordinateList)
 {
     EXPECT_EQ(CurvePixels(*window), 0);
-    QTest::keyClicks(window->Paper[0], "x");
-    QTest::keyClick(window->Paper[0], Qt::Key_Return);
+    QTest::keyClicks(window->controls().Paper[0], "x");
+    QTest::keyClick(window->controls().Paper[0], Qt::Key_Return);
     EXPECT_GT(CurvePixels(*window), 300);
-    EXPECT_EQ(window->ListView1->topLevelItemCount(), 41);
-    EXPECT_EQ(window->ListView1->topLevelItem(0)->text(0), "x=-20  y=-20");
+    EXPECT_EQ(window->controls().ListView1->topLevelItemCount(), 41);
+    EXPECT_EQ(window->controls().ListView1->topLevelItem(0)->text(0), "x=-20  y=-20");
     EXPECT_TRUE(program.graph.GraphVisible);
 }
 
@@ -43,25 +43,25 @@ TEST_F(MainWindowTest, EnterInABoxDrawsTheFormulaAndFillsTheCoordinateList)
 // fewer, more and other points it must still show exactly the plotter's entries.
 TEST_F(MainWindowTest, EveryRedrawListsExactlyThePlottersCoordinates)
 {
-    QTest::keyClicks(window->Paper[0], "x");
-    QTest::keyClick(window->Paper[0], Qt::Key_Return);
+    QTest::keyClicks(window->controls().Paper[0], "x");
+    QTest::keyClick(window->controls().Paper[0], Qt::Key_Return);
     const std::vector<std::pair<const char*, std::function<void()>>> steps = {
-        {"zoom in: fewer points", [&] { window->Command2->click(); }},
-        {"zoom out twice: more points", [&] { window->Command6->click(); window->Command6->click(); }},
+        {"zoom in: fewer points", [&] { window->controls().Command2->click(); }},
+        {"zoom out twice: more points", [&] { window->controls().Command6->click(); window->controls().Command6->click(); }},
         {"a second line in another colour", [&] {
              window->Blinker_Click();
-             QTest::keyClicks(window->Paper[1], "2");
-             QTest::keyClick(window->Paper[1], Qt::Key_Return);
+             QTest::keyClicks(window->controls().Paper[1], "2");
+             QTest::keyClick(window->controls().Paper[1], Qt::Key_Return);
          }},
-        {"back to the start window", [&] { window->mnuGraphReset->trigger(); }},
+        {"back to the start window", [&] { window->controls().mnuGraphReset->trigger(); }},
     };
     for (const auto& [what, step] : steps) {
         step();
         const std::vector<CoordinateEntry>& entries = window->graphCommands().plotter().coordinates();
-        ASSERT_EQ(window->ListView1->topLevelItemCount(), static_cast<int>(entries.size())) << what;
+        ASSERT_EQ(window->controls().ListView1->topLevelItemCount(), static_cast<int>(entries.size())) << what;
         ASSERT_FALSE(entries.empty()) << what;
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            const QTreeWidgetItem* item = window->ListView1->topLevelItem(static_cast<int>(i));
+            const QTreeWidgetItem* item = window->controls().ListView1->topLevelItem(static_cast<int>(i));
             EXPECT_EQ(item->text(0).toStdString(), entries[i].text) << what << ", row " << i;
             EXPECT_EQ(item->foreground(0).color(), colourFromRgbValue(entries[i].colour))
                 << what << ", row " << i;
@@ -71,63 +71,63 @@ TEST_F(MainWindowTest, EveryRedrawListsExactlyThePlottersCoordinates)
 
 TEST_F(MainWindowTest, ZoomButtonsChangeTheWindowAndGiveTheFocusBack)
 {
-    QTest::keyClicks(window->Paper[0], "x");
-    window->Command2->click();
+    QTest::keyClicks(window->controls().Paper[0], "x");
+    window->controls().Command2->click();
     EXPECT_EQ(program.graph.XMax, 10);
-    EXPECT_EQ(QApplication::focusWidget(), window->Paper[0]);
-    window->Command6->click();
-    window->Command6->click();
+    EXPECT_EQ(QApplication::focusWidget(), window->controls().Paper[0]);
+    window->controls().Command6->click();
+    window->controls().Command6->click();
     EXPECT_EQ(program.graph.XMin, -40);
     EXPECT_EQ(program.graph.YMax, 40);
-    window->mnuGraphReset->trigger();
+    window->controls().mnuGraphReset->trigger();
     EXPECT_EQ(program.graph.XMax, 20);
 }
 
 TEST_F(MainWindowTest, OnlyTheZoomButtonsGiveTheFocusBackToTheFormula)
 {
-    QTest::keyClicks(window->Paper[0], "x");
+    QTest::keyClicks(window->controls().Paper[0], "x");
     // A toolbar button keyed "zoomin" or "zoomout" dispatches as the others do.
-    window->toolbarButtons[2].key = QStringLiteral("zoomin");
-    window->toolbarButtons[6].key = QStringLiteral("zoomout");
+    window->controls().toolbarButtons[Tool::Placeholder].key = QStringLiteral("zoomin");
+    window->controls().toolbarButtons[Tool::Separator1].key = QStringLiteral("zoomout");
     struct Row {
         const char *command;
         std::function<void()> run;
         bool focusBack;
     };
     const std::vector<Row> rows = {
-        {"menu Zoom In", [&] { window->mnuGraphZoomIn->trigger(); }, false},
-        {"menu Zoom Out", [&] { window->mnuGraphZoomOut->trigger(); }, false},
-        {"pop-up Zoom In", [&] { window->mnuGraphWindowMenu->actions().at(2)->trigger(); }, false},
-        {"toolbar zoomin", [&] { window->Toolbar1_ButtonClick(2); }, false},
-        {"toolbar zoomout", [&] { window->Toolbar1_ButtonClick(6); }, false},
-        {"zoom-in button", [&] { QTest::mouseClick(window->Command2, Qt::LeftButton); }, true},
-        {"zoom-out button", [&] { QTest::mouseClick(window->Command6, Qt::LeftButton); }, true},
+        {"menu Zoom In", [&] { window->controls().mnuGraphZoomIn->trigger(); }, false},
+        {"menu Zoom Out", [&] { window->controls().mnuGraphZoomOut->trigger(); }, false},
+        {"pop-up Zoom In", [&] { window->controls().mnuGraphWindowMenu->actions().at(2)->trigger(); }, false},
+        {"toolbar zoomin", [&] { window->Toolbar1_ButtonClick(Tool::Placeholder); }, false},
+        {"toolbar zoomout", [&] { window->Toolbar1_ButtonClick(Tool::Separator1); }, false},
+        {"zoom-in button", [&] { QTest::mouseClick(window->controls().Command2, Qt::LeftButton); }, true},
+        {"zoom-out button", [&] { QTest::mouseClick(window->controls().Command6, Qt::LeftButton); }, true},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.command);
-        window->frmGraph->setFocus(Qt::MouseFocusReason);
+        window->controls().frmGraph->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), window->frmGraph);
+        ASSERT_EQ(QApplication::focusWidget(), window->controls().frmGraph);
         const double before = program.graph.XMax;
         row.run();
         QApplication::processEvents();
         EXPECT_NE(program.graph.XMax, before);
         EXPECT_EQ(QApplication::focusWidget(),
-                  row.focusBack ? static_cast<QWidget *>(window->Paper[0]) : window->frmGraph);
+                  row.focusBack ? static_cast<QWidget *>(window->controls().Paper[0]) : window->controls().frmGraph);
     }
 }
 
 TEST_F(MainWindowTest, EveryKeyOnThePlotRedraws)
 {
-    ImageSurface &plot = window->frmGraph->surface();
+    ImageSurface &plot = window->controls().frmGraph->surface();
     plot.cls();
     const QImage empty = plot.image();
-    window->frmGraph->setFocus(Qt::MouseFocusReason);
+    window->controls().frmGraph->setFocus(Qt::MouseFocusReason);
     for (Qt::Key key : {Qt::Key_A, Qt::Key_5, Qt::Key_Space, Qt::Key_Escape, Qt::Key_Delete,
                         Qt::Key_F2, Qt::Key_Shift, Qt::Key_Up}) {
         SCOPED_TRACE(QKeySequence(key).toString().toStdString());
         plot.cls();
-        QTest::keyClick(window->frmGraph, key);
+        QTest::keyClick(window->controls().frmGraph, key);
         // Grid and axes are back on the emptied picture: it was drawn again.
         EXPECT_NE(plot.image(), empty);
     }
@@ -137,16 +137,16 @@ TEST_F(MainWindowTest, EveryKeyOnThePlotRedraws)
 
 TEST_F(MainWindowTest, TheGraphButtonWidensTheWindowUntilTheCurveShows)
 {
-    QTest::keyClicks(window->Paper[0], "30");
-    window->Toolbar1_ButtonClick(1);
+    QTest::keyClicks(window->controls().Paper[0], "30");
+    window->Toolbar1_ButtonClick(Tool::Graph);
     EXPECT_EQ(program.graph.XMax, 40);
     EXPECT_TRUE(script.messages.empty());
 }
 
 TEST_F(MainWindowTest, PanningKeysFromAFormulaBoxMoveTheWindow)
 {
-    QTest::keyClick(window->Paper[0], Qt::Key_Up);
-    QTest::keyClick(window->Paper[0], Qt::Key_End);
+    QTest::keyClick(window->controls().Paper[0], Qt::Key_Up);
+    QTest::keyClick(window->controls().Paper[0], Qt::Key_End);
     EXPECT_EQ(program.graph.YMax, 21);
     EXPECT_EQ(program.graph.XMin, -10);
 }
@@ -154,10 +154,10 @@ TEST_F(MainWindowTest, PanningKeysFromAFormulaBoxMoveTheWindow)
 TEST_F(MainWindowTest, MouseReadOutAndDragZoomOnThePlot)
 {
     window->frmGraph_MouseMove(0, 0, 2.25f, -3.5f);
-    EXPECT_EQ(window->Label2->text(), "x = 2    y = -4");
+    EXPECT_EQ(window->controls().Label2->text(), "x = 2    y = -4");
     program.graph.CoordDecimals = 1;
     window->frmGraph_MouseMove(0, 0, 2.25f, -3.5f);
-    EXPECT_EQ(window->Label2->text(),
+    EXPECT_EQ(window->controls().Label2->text(),
               linoveta::test::InCurrentLocale("x = 2.2    y = -3.5", "x = 2,2    y = -3,5"));
 
     window->frmGraph_MouseDown(1, 0, 6.0f, 7.0f);
@@ -170,16 +170,16 @@ TEST_F(MainWindowTest, MouseReadOutAndDragZoomOnThePlot)
     EXPECT_EQ(program.graph.YMax, 7);
 
     // After a drag zoom the Graph button leaves the window alone.
-    QTest::keyClicks(window->Paper[0], "30");
-    window->Toolbar1_ButtonClick(1);
+    QTest::keyClicks(window->controls().Paper[0], "30");
+    window->Toolbar1_ButtonClick(Tool::Graph);
     EXPECT_EQ(program.graph.XMax, 6);
 }
 
 TEST_F(MainWindowTest, AnyOtherButtonPopsUpTheGraphWindowMenu)
 {
     window->frmGraph_MouseDown(2, 0, 0.0f, 0.0f);
-    EXPECT_TRUE(window->mnuGraphWindowMenu->isVisible());
-    window->mnuGraphWindowMenu->hide();
+    EXPECT_TRUE(window->controls().mnuGraphWindowMenu->isVisible());
+    window->controls().mnuGraphWindowMenu->hide();
     EXPECT_FALSE(window->graphCommands().view().dragging());
 }
 

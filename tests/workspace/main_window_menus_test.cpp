@@ -117,14 +117,14 @@ TEST_F(MainWindowTest, MenuBarShowsFiveMenusAndKeepsRoundOptionsHidden)
                 found << a->objectName();
         EXPECT_EQ(found, names) << menuName;
     }
-    EXPECT_TRUE(window->mnuNearWhole->isChecked());
-    EXPECT_FALSE(window->mnuNearTen->isChecked());
-    EXPECT_FALSE(window->mnuHideGrid->isChecked());
-    EXPECT_FALSE(window->mnuGraphQuadrant->isChecked());
+    EXPECT_TRUE(window->controls().mnuNearWhole->isChecked());
+    EXPECT_FALSE(window->controls().mnuNearTen->isChecked());
+    EXPECT_FALSE(window->controls().mnuHideGrid->isChecked());
+    EXPECT_FALSE(window->controls().mnuGraphQuadrant->isChecked());
 }
 
 struct ToolbarSlot {
-    int index;
+    Tool index;
     const char *key;
     const char *toolTip;
 };
@@ -132,51 +132,62 @@ struct ToolbarSlot {
 TEST_F(MainWindowTest, ToolbarHasSixteenSlotsWithKeysAndTips)
 {
     const ToolbarSlot expectedSlots[] = {
-        {1, "graph", "Graph"}, {2, "", ""}, {3, "save", "Save"}, {4, "open", "Open"},
-        {5, "print", "Print"}, {6, "", ""}, {7, "clear", "Erase"}, {8, "", ""},
-        {9, "root", "Insert Root"}, {10, "sin", "Insert Sine"}, {11, "", ""},
-        {12, "fx", "Evaluate f(x)"}, {13, "area", "Calculate Area"},
-        {14, "regress", "Regression Analysis"}, {15, "", ""}, {16, "web", "Talvoran On The Web"},
+        {Tool::Graph, "graph", "Graph"},
+        {Tool::Placeholder, "", ""},
+        {Tool::Save, "save", "Save"},
+        {Tool::Open, "open", "Open"},
+        {Tool::Print, "print", "Print"},
+        {Tool::Separator1, "", ""},
+        {Tool::Erase, "clear", "Erase"},
+        {Tool::Separator2, "", ""},
+        {Tool::Root, "root", "Insert Root"},
+        {Tool::Trig, "sin", "Insert Sine"},
+        {Tool::Separator3, "", ""},
+        {Tool::Evaluate, "fx", "Evaluate f(x)"},
+        {Tool::Area, "area", "Calculate Area"},
+        {Tool::Regression, "regress", "Regression Analysis"},
+        {Tool::Separator4, "", ""},
+        {Tool::Web, "web", "Talvoran On The Web"},
     };
     for (const ToolbarSlot &s : expectedSlots) {
-        const ToolbarButton &b = window->toolbarButtons[s.index];
-        EXPECT_EQ(b.key, QLatin1String(s.key)) << s.index;
-        EXPECT_EQ(b.toolTip, QLatin1String(s.toolTip)) << s.index;
-        EXPECT_EQ(b.action != nullptr, *s.key != 0) << s.index;
+        const ToolbarButton &b = window->controls().toolbarButtons[s.index];
+        EXPECT_EQ(b.key, QLatin1String(s.key)) << static_cast<int>(s.index);
+        EXPECT_EQ(b.toolTip, QLatin1String(s.toolTip)) << static_cast<int>(s.index);
+        EXPECT_EQ(b.action != nullptr, *s.key != 0) << static_cast<int>(s.index);
         if (b.action) {
-            EXPECT_EQ(b.action->toolTip(), QLatin1String(s.toolTip)) << s.index;
+            EXPECT_EQ(b.action->toolTip(), QLatin1String(s.toolTip)) << static_cast<int>(s.index);
         }
     }
-    for (int index : {9, 10}) {
-        ASSERT_NE(window->toolbarButtons[index].button, nullptr);
-        EXPECT_EQ(window->toolbarButtons[index].button->popupMode(), QToolButton::MenuButtonPopup);
+    for (Tool index : {Tool::Root, Tool::Trig}) {
+        ASSERT_NE(window->controls().toolbarButtons[index].button, nullptr);
+        EXPECT_EQ(window->controls().toolbarButtons[index].button->popupMode(), QToolButton::MenuButtonPopup);
     }
-    EXPECT_EQ(window->Toolbar1->iconSize(), QSize(48, 48));
+    EXPECT_EQ(window->controls().Toolbar1->iconSize(), QSize(48, 48));
 }
 
 TEST_F(MainWindowTest, ToolbarDispatchesOnTheButtonsKey)
 {
-    window->toolbarButtons[9].action->trigger();
+    window->controls().toolbarButtons[Tool::Root].action->trigger();
     EXPECT_EQ(line(0), "~");
-    QTest::keyClick(window->Paper[0], Qt::Key_2);
-    window->toolbarButtons[10].button->click();
+    QTest::keyClick(window->controls().Paper[0], Qt::Key_2);
+    window->controls().toolbarButtons[Tool::Trig].button->click();
     EXPECT_EQ(line(0), "~2S(");
 
-    window->toolbarButtons[16].action->trigger();
+    window->controls().toolbarButtons[Tool::Web].action->trigger();
     EXPECT_EQ(script.addresses, std::vector<QString>{platform::HomePageAddress});
 
-    window->toolbarButtons[7].action->trigger();
+    window->controls().toolbarButtons[Tool::Erase].action->trigger();
     EXPECT_EQ(script.questions.size(), 1u);
 
     // A key nothing answers does nothing.
-    window->Toolbar1_ButtonClick(2);
-    window->Toolbar1_ButtonClick(99);
+    window->Toolbar1_ButtonClick(Tool::Placeholder);
+    window->Toolbar1_ButtonClick(static_cast<Tool>(99));
     EXPECT_EQ(line(0), "~2S(");
 }
 
 struct DropDownCase {
     const char *item;
-    int button;
+    Tool button;
     const char *key;
     const char *inserted;   // what the next click puts on an empty line
 };
@@ -184,14 +195,14 @@ struct DropDownCase {
 TEST_F(MainWindowTest, DropDownChoicesChangeOnlyTheButtonFace)
 {
     const DropDownCase cases[] = {
-        {"Insert Cosine", 10, "cos", "C("}, {"Insert Tangent", 10, "tan", "T("},
-        {"Insert Sine", 10, "sin", "S("},   {"Insert Exponent", 9, "power", ""},
-        {"Insert Root", 9, "root", "~"},
+        {"Insert Cosine", Tool::Trig, "cos", "C("}, {"Insert Tangent", Tool::Trig, "tan", "T("},
+        {"Insert Sine", Tool::Trig, "sin", "S("},   {"Insert Exponent", Tool::Root, "power", ""},
+        {"Insert Root", Tool::Root, "root", "~"},
     };
     for (const DropDownCase &c : cases) {
         ClearAllFormulas(tables());
         window->RedrawFormulaBoxes();
-        QMenu *menu = window->toolbarButtons[c.button].button->menu();
+        QMenu *menu = window->controls().toolbarButtons[c.button].button->menu();
         QAction *choice = nullptr;
         for (QAction *a : menu->actions())
             if (a->text() == QLatin1String(c.item))
@@ -199,77 +210,77 @@ TEST_F(MainWindowTest, DropDownChoicesChangeOnlyTheButtonFace)
         ASSERT_NE(choice, nullptr) << c.item;
         choice->trigger();
         EXPECT_EQ(line(0), "") << c.item << " inserts nothing itself";
-        EXPECT_EQ(window->toolbarButtons[c.button].key, QLatin1String(c.key));
-        EXPECT_EQ(window->toolbarButtons[c.button].image, QLatin1String(c.key));
-        EXPECT_EQ(window->toolbarButtons[c.button].action->toolTip(), QLatin1String(c.item));
-        window->toolbarButtons[c.button].action->trigger();
+        EXPECT_EQ(window->controls().toolbarButtons[c.button].key, QLatin1String(c.key));
+        EXPECT_EQ(window->controls().toolbarButtons[c.button].image, QLatin1String(c.key));
+        EXPECT_EQ(window->controls().toolbarButtons[c.button].action->toolTip(), QLatin1String(c.item));
+        window->controls().toolbarButtons[c.button].action->trigger();
         EXPECT_EQ(line(0), c.inserted) << c.item;
     }
     // An exponent needs something to raise.
     ClearAllFormulas(tables());
-    QTest::keyClick(window->Paper[0], Qt::Key_X);
+    QTest::keyClick(window->controls().Paper[0], Qt::Key_X);
     window->Toolbar1_ButtonMenuClick("Insert Exponent");
-    window->toolbarButtons[9].action->trigger();
+    window->controls().toolbarButtons[Tool::Root].action->trigger();
     EXPECT_EQ(line(0), "x^");
 }
 
 TEST_F(MainWindowTest, ShortcutsReachTheirCommands)
 {
-    QTest::keyClick(window->Paper[0], Qt::Key_R, Qt::ControlModifier);
-    QTest::keyClick(window->Paper[0], Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClick(window->controls().Paper[0], Qt::Key_R, Qt::ControlModifier);
+    QTest::keyClick(window->controls().Paper[0], Qt::Key_I, Qt::ControlModifier);
     EXPECT_EQ(line(0), "~P");
-    QTest::keyClick(window->Paper[0], Qt::Key_H, Qt::ControlModifier);
-    EXPECT_TRUE(window->mnuHideGrid->isChecked());
-    QTest::keyClick(window->Paper[0], Qt::Key_F9);
-    EXPECT_TRUE(window->mnuGraphQuadrant->isChecked());
+    QTest::keyClick(window->controls().Paper[0], Qt::Key_H, Qt::ControlModifier);
+    EXPECT_TRUE(window->controls().mnuHideGrid->isChecked());
+    QTest::keyClick(window->controls().Paper[0], Qt::Key_F9);
+    EXPECT_TRUE(window->controls().mnuGraphQuadrant->isChecked());
 }
 
 TEST_F(MainWindowTest, CtrlCAndCtrlXKeepTheirTextMeaningInATextBox)
 {
-    window->Frame1->show();
-    window->Text2->setText("1.5");
-    window->Text2->setFocus();
-    window->Text2->selectAll();
+    window->controls().Frame1->show();
+    window->controls().Text2->setText("1.5");
+    window->controls().Text2->setFocus();
+    window->controls().Text2->selectAll();
     QApplication::processEvents();
-    QTest::keyClick(window->Text2, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(window->controls().Text2, Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(script.questions.empty());
     EXPECT_EQ(QApplication::clipboard()->text(), "1.5");
-    QTest::keyClick(window->Text2, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(window->controls().Text2, Qt::Key_X, Qt::ControlModifier);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->Text2->text(), "");
+    EXPECT_EQ(window->controls().Text2->text(), "");
 
     // Elsewhere they are Clear Data and Exit.
-    window->Paper[0]->setFocus();
+    window->controls().Paper[0]->setFocus();
     QApplication::processEvents();
-    QTest::keyClick(window->Paper[0], Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(window->controls().Paper[0], Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(script.questions.size(), 1u);
-    QTest::keyClick(window->Paper[0], Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(window->controls().Paper[0], Qt::Key_X, Qt::ControlModifier);
     EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(MainWindowTest, DefaultColorsRestoresEveryColour)
 {
     for (int i = 0; i < 7; ++i)
-        window->Picture1[i]->setBackColor(0x123456);
-    window->frmGraph->setBackColor(0x000000);
+        window->controls().Picture1[i]->setBackColor(0x123456);
+    window->controls().frmGraph->setBackColor(0x000000);
     program.graph.GridColor = "1";
     program.graph.ShadeColor = "2";
-    QTest::keyClick(window->Paper[0], Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClick(window->controls().Paper[0], Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(program.graph.GridColor, "16766596");
     EXPECT_EQ(program.graph.ShadeColor, "14737632");
-    EXPECT_EQ(window->frmGraph->backColor(), 0xFFFFFF);
+    EXPECT_EQ(window->controls().frmGraph->backColor(), 0xFFFFFF);
     const RgbValue expected[] = {255, 0xFF0000, 0xC000, 0xFF00FF, 0x80FF, 255, 0xFF0000};
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(window->Picture1[i]->backColor(), expected[i]) << i;
+        EXPECT_EQ(window->controls().Picture1[i]->backColor(), expected[i]) << i;
 }
 
 TEST_F(MainWindowTest, ColourDialogsStartFromTheColourAndKeepItWhenCancelled)
 {
     script.colors = {0x00FF00, std::nullopt, std::nullopt, 0x101010, std::nullopt};
     window->Picture1_Click(2);
-    EXPECT_EQ(window->Picture1[2]->backColor(), 0x00FF00);
+    EXPECT_EQ(window->controls().Picture1[2]->backColor(), 0x00FF00);
     window->Picture1_Click(6);
-    EXPECT_EQ(window->Picture1[6]->backColor(), 0xFF0000);
+    EXPECT_EQ(window->controls().Picture1[6]->backColor(), 0xFF0000);
 
     program.graph.GridColor = "16766596";
     window->mnuGraphGridColor_Click();
@@ -277,9 +288,9 @@ TEST_F(MainWindowTest, ColourDialogsStartFromTheColourAndKeepItWhenCancelled)
     window->mnuGraphGridColor_Click();
     EXPECT_EQ(program.graph.GridColor, "1052688");
 
-    window->frmGraph->setBackColor(0xE0FFFF);
+    window->controls().frmGraph->setBackColor(0xE0FFFF);
     window->mnuBackColor_Click();
-    EXPECT_EQ(window->frmGraph->backColor(), 0xE0FFFF);
+    EXPECT_EQ(window->controls().frmGraph->backColor(), 0xE0FFFF);
 
     EXPECT_EQ(script.colorRequests,
               (std::vector<RgbValue>{0xC000, 0xFF0000, 16766596, 16766596, 0xE0FFFF}));
@@ -287,25 +298,25 @@ TEST_F(MainWindowTest, ColourDialogsStartFromTheColourAndKeepItWhenCancelled)
 
 TEST_F(MainWindowTest, DisplaySwitchesFlipTheirMarks)
 {
-    window->mnuToggleCoordinates->trigger();
-    EXPECT_FALSE(window->ListView1->isHidden());
-    EXPECT_TRUE(window->mnuToggleCoordinates->isChecked());
-    window->mnuToggleCoordinates->trigger();
-    EXPECT_TRUE(window->ListView1->isHidden());
-    EXPECT_FALSE(window->mnuToggleCoordinates->isChecked());
+    window->controls().mnuToggleCoordinates->trigger();
+    EXPECT_FALSE(window->controls().ListView1->isHidden());
+    EXPECT_TRUE(window->controls().mnuToggleCoordinates->isChecked());
+    window->controls().mnuToggleCoordinates->trigger();
+    EXPECT_TRUE(window->controls().ListView1->isHidden());
+    EXPECT_FALSE(window->controls().mnuToggleCoordinates->isChecked());
 
-    window->mnuHideGrid->trigger();
-    window->mnuHideGrid->trigger();
-    EXPECT_FALSE(window->mnuHideGrid->isChecked());
+    window->controls().mnuHideGrid->trigger();
+    window->controls().mnuHideGrid->trigger();
+    EXPECT_FALSE(window->controls().mnuHideGrid->isChecked());
 
-    window->mnuNearTen->trigger();
+    window->controls().mnuNearTen->trigger();
     EXPECT_EQ(program.graph.CoordDecimals, 1);
-    EXPECT_TRUE(window->mnuNearTen->isChecked());
-    EXPECT_FALSE(window->mnuNearWhole->isChecked());
-    window->mnuNearWhole->trigger();
+    EXPECT_TRUE(window->controls().mnuNearTen->isChecked());
+    EXPECT_FALSE(window->controls().mnuNearWhole->isChecked());
+    window->controls().mnuNearWhole->trigger();
     EXPECT_EQ(program.graph.CoordDecimals, 0);
-    EXPECT_TRUE(window->mnuNearWhole->isChecked());
-    EXPECT_FALSE(window->mnuNearTen->isChecked());
+    EXPECT_TRUE(window->controls().mnuNearWhole->isChecked());
+    EXPECT_FALSE(window->controls().mnuNearTen->isChecked());
 }
 
 // One menu item painted by its menu's style, checkable or not, checked or not.
@@ -331,8 +342,8 @@ QImage paintMenuItem(const QMenu &menu, const QAction &action,
 
 TEST_F(MainWindowTest, CheckableItemsShowAMarkOnlyWhenChecked)
 {
-    for (QAction *action : {window->mnuPtSeries, window->mnuToggleCoordinates, window->mnuGraphQuadrant,
-                            window->mnuHideGrid, window->mnuNearWhole, window->mnuNearTen}) {
+    for (QAction *action : {window->controls().mnuPtSeries, window->controls().mnuToggleCoordinates, window->controls().mnuGraphQuadrant,
+                            window->controls().mnuHideGrid, window->controls().mnuNearWhole, window->controls().mnuNearTen}) {
         SCOPED_TRACE(action->objectName().toStdString());
         ASSERT_TRUE(action->isCheckable());
         QMenu *menu = nullptr;
@@ -357,11 +368,11 @@ TEST_F(MainWindowTest, CheckableItemsShowAMarkOnlyWhenChecked)
 
 TEST_F(MainWindowTest, HelpAndWebCommandsUseTheirServices)
 {
-    window->mnuHelpTopics->trigger();
+    window->controls().mnuHelpTopics->trigger();
     EXPECT_EQ(script.helpShown, 1);
-    window->mnuLinoveta->trigger();
-    window->mnuHomePage->trigger();
-    window->mnuOnlineSupport->trigger();
+    window->controls().mnuLinoveta->trigger();
+    window->controls().mnuHomePage->trigger();
+    window->controls().mnuOnlineSupport->trigger();
     EXPECT_EQ(script.addresses, (std::vector<QString>{platform::ProductPageAddress, platform::HomePageAddress,
                                                       platform::SupportPageAddress}));
 }
@@ -374,11 +385,11 @@ TEST_F(MainWindowTest, WebCommandsSayWhenNoBrowserCanBeStarted)
         std::function<void()> run;
         QString address;
     } commands[] = {
-        {"Linoveta", [this] { window->mnuLinoveta->trigger(); }, platform::ProductPageAddress},
-        {"Home Page", [this] { window->mnuHomePage->trigger(); }, platform::HomePageAddress},
-        {"Online Support", [this] { window->mnuOnlineSupport->trigger(); },
+        {"Linoveta", [this] { window->controls().mnuLinoveta->trigger(); }, platform::ProductPageAddress},
+        {"Home Page", [this] { window->controls().mnuHomePage->trigger(); }, platform::HomePageAddress},
+        {"Online Support", [this] { window->controls().mnuOnlineSupport->trigger(); },
          platform::SupportPageAddress},
-        {"toolbar", [this] { window->toolbarButtons[16].action->trigger(); },
+        {"toolbar", [this] { window->controls().toolbarButtons[Tool::Web].action->trigger(); },
          platform::HomePageAddress},
     };
     for (const auto &c : commands) {
@@ -408,18 +419,29 @@ TEST(MainWindowHelp, TheBundledHelpHasAContentsPageWithWorkingLinks)
     }
 }
 
+// A Calculate Area window whose answers the test gives.
+class ScriptedCalculateArea : public CalculateAreaPrompt
+{
+public:
+    explicit ScriptedCalculateArea(std::function<int()> answer) : m_answer(std::move(answer)) {}
+    int ask() override { return m_answer(); }
+
+private:
+    std::function<int()> m_answer;
+};
+
 TEST_F(MainWindowTest, CalculateAreaReopensUntilClosedAndKeepsShadingOnceOn)
 {
-    QTest::keyClicks(window->Paper[0], "x");
+    QTest::keyClicks(window->controls().Paper[0], "x");
     // Zoom with shading off, Shade Area, zoom with shading on, then close.
     std::vector<int> answers = {2, 1, 2, 0};
     std::vector<bool> shadeSeen;
-    window->showFillRange = [&] {
+    window->setCalculateArea(std::make_unique<ScriptedCalculateArea>([&] {
         shadeSeen.push_back(program.ShadeOn);
         const int a = answers.front();
         answers.erase(answers.begin());
         return a;
-    };
+    }));
     window->mnuShade_Click();
     EXPECT_EQ(shadeSeen, (std::vector<bool>{false, false, true, true}));
     EXPECT_FALSE(program.ShadeOn);
@@ -428,9 +450,9 @@ TEST_F(MainWindowTest, CalculateAreaReopensUntilClosedAndKeepsShadingOnceOn)
 
 TEST_F(MainWindowTest, CalculateAreaShadesAsTheAnswersSayAndReopensOnTheLastLine)
 {
-    QTest::keyClicks(window->Paper[0], "x");
+    QTest::keyClicks(window->controls().Paper[0], "x");
     window->Blinker_Click();
-    QTest::keyClicks(window->Paper[1], "2x");
+    QTest::keyClicks(window->controls().Paper[1], "2x");
     ASSERT_EQ(tables().LastFunction, 1);
     struct Row
     {
@@ -447,12 +469,12 @@ TEST_F(MainWindowTest, CalculateAreaShadesAsTheAnswersSayAndReopensOnTheLastLine
         std::size_t shown = 0;
         std::vector<bool> shadeSeen;
         std::vector<int> lineAtOpening;
-        window->showFillRange = [&] {
+        window->setCalculateArea(std::make_unique<ScriptedCalculateArea>([&] {
             shadeSeen.push_back(program.ShadeOn);
             lineAtOpening.push_back(tables().CurrentFunction);
             tables().CurrentFunction = 0;   // the window's slider chose line 1
             return row.answers.at(shown++);
-        };
+        }));
         window->mnuShade_Click();
         EXPECT_EQ(shadeSeen, row.shadeAtOpening);
         EXPECT_EQ(shown, row.answers.size());

@@ -26,41 +26,40 @@ TEST_F(MainWindowTest, StartsWithOneRowTheStartMaskAndTheFocusInBoxZero)
     // Every line, line 0 too, starts complete: an empty line never blocks graphing.
     for (int i = 0; i < kCompletenessLines; ++i)
         EXPECT_FALSE(tables().FormulaIncomplete[i]) << i;
-    EXPECT_EQ(window->VisibleLines, 0);
-    EXPECT_FALSE(window->Paper[0]->isHidden());
+    EXPECT_EQ(program.VisibleLines, 0);
+    EXPECT_FALSE(window->controls().Paper[0]->isHidden());
     for (int i = 1; i < 5; ++i) {
-        EXPECT_TRUE(window->Paper[i]->isHidden()) << i;
-        EXPECT_TRUE(window->Label1[i]->isHidden()) << i;
-        EXPECT_TRUE(window->Picture1[i]->isHidden()) << i;
+        EXPECT_TRUE(window->controls().Paper[i]->isHidden()) << i;
+        EXPECT_TRUE(window->controls().Label1[i]->isHidden()) << i;
+        EXPECT_TRUE(window->controls().Picture1[i]->isHidden()) << i;
     }
     EXPECT_EQ(program.graph.XMin, -20);
     EXPECT_EQ(program.graph.XMax, 20);
     EXPECT_EQ(program.graph.YMin, -20);
     EXPECT_EQ(program.graph.YMax, 20);
-    ASSERT_TRUE(window->m_Regression);
-    EXPECT_EQ(window->m_Regression->Degree(), 1);
-    EXPECT_EQ(window->Combo1->currentText(), "2");
-    EXPECT_EQ(window->MSFlexGrid1->item(0, 0)->text(), "X");
-    EXPECT_EQ(window->MSFlexGrid1->item(0, 1)->text(), "Y");
-    EXPECT_EQ(window->Slider1->value(), 1);
-    EXPECT_TRUE(window->Slider1->isHidden());
-    EXPECT_FALSE(window->Check1->isChecked());
-    EXPECT_TRUE(window->Frame1->isHidden());
+    EXPECT_EQ(program.fit.Degree(), 1);
+    EXPECT_EQ(window->controls().Combo1->currentText(), "2");
+    EXPECT_EQ(window->controls().MSFlexGrid1->item(0, 0)->text(), "X");
+    EXPECT_EQ(window->controls().MSFlexGrid1->item(0, 1)->text(), "Y");
+    EXPECT_EQ(window->controls().Slider1->value(), 1);
+    EXPECT_TRUE(window->controls().Slider1->isHidden());
+    EXPECT_FALSE(window->controls().Check1->isChecked());
+    EXPECT_TRUE(window->controls().Frame1->isHidden());
 
-    EXPECT_EQ(QApplication::focusWidget(), window->Paper[0]);
+    EXPECT_EQ(QApplication::focusWidget(), window->controls().Paper[0]);
     EXPECT_EQ(tables().CurrentFunction, 0);
-    EXPECT_EQ(window->Paper[0]->backColor(), 0x80FFFF);
+    EXPECT_EQ(window->controls().Paper[0]->backColor(), 0x80FFFF);
     EXPECT_EQ(script.splashRuns, 1);
     EXPECT_EQ(script.splashDelays, std::vector<int>{0});
 }
 
 TEST_F(MainWindowTest, GraphEvaluateAndAreaStartDisabledEverywhere)
 {
-    for (int index : {1, 12, 13})
-        EXPECT_FALSE(window->toolbarButtons[index].action->isEnabled()) << index;
-    EXPECT_FALSE(window->mnuGraphIt->isEnabled());
-    EXPECT_FALSE(window->mnuEvaluate->isEnabled());
-    EXPECT_FALSE(window->mnuShade->isEnabled());
+    for (Tool slot : {Tool::Graph, Tool::Evaluate, Tool::Area})
+        EXPECT_FALSE(window->controls().toolbarButtons[slot].action->isEnabled()) << static_cast<int>(slot);
+    EXPECT_FALSE(window->controls().mnuGraphIt->isEnabled());
+    EXPECT_FALSE(window->controls().mnuEvaluate->isEnabled());
+    EXPECT_FALSE(window->controls().mnuShade->isEnabled());
 }
 
 struct Placement {
@@ -72,34 +71,34 @@ struct Placement {
 TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThemInPixels)
 {
     const Placement placements[] = {
-        {"Toolbar1", [](frmGraphMain &w) { return (QWidget *)w.Toolbar1; }, QRect(0, 0, 760, 56)},
-        {"Label1(0)", [](frmGraphMain &w) { return (QWidget *)w.Label1[0]; }, QRect(8, 72, 57, 25)},
-        {"Paper(0)", [](frmGraphMain &w) { return (QWidget *)w.Paper[0]; }, QRect(56, 64, 289, 41)},
-        {"Paper(4)", [](frmGraphMain &w) { return (QWidget *)w.Paper[4]; }, QRect(56, 288, 289, 41)},
-        {"Picture1(2)", [](frmGraphMain &w) { return (QWidget *)w.Picture1[2]; }, QRect(8, 200, 41, 17)},
-        {"Blinker", [](frmGraphMain &w) { return (QWidget *)w.Blinker; }, QRect(312, 113, 33, 33)},
-        {"frmGraph", [](frmGraphMain &w) { return (QWidget *)w.frmGraph; }, QRect(352, 65, 400, 400)},
-        {"Command2", [](frmGraphMain &w) { return (QWidget *)w.Command2; }, QRect(240, 416, 49, 49)},
-        {"Command6", [](frmGraphMain &w) { return (QWidget *)w.Command6; }, QRect(296, 416, 49, 49)},
-        {"Label2", [](frmGraphMain &w) { return (QWidget *)w.Label2; }, QRect(8, 446, 225, 20)},
+        {"Toolbar1", [](frmGraphMain &w) { return (QWidget *)w.controls().Toolbar1; }, QRect(0, 0, 760, 56)},
+        {"Label1(0)", [](frmGraphMain &w) { return (QWidget *)w.controls().Label1[0]; }, QRect(8, 72, 57, 25)},
+        {"Paper(0)", [](frmGraphMain &w) { return (QWidget *)w.controls().Paper[0]; }, QRect(56, 64, 289, 41)},
+        {"Paper(4)", [](frmGraphMain &w) { return (QWidget *)w.controls().Paper[4]; }, QRect(56, 288, 289, 41)},
+        {"Picture1(2)", [](frmGraphMain &w) { return (QWidget *)w.controls().Picture1[2]; }, QRect(8, 200, 41, 17)},
+        {"Blinker", [](frmGraphMain &w) { return (QWidget *)w.controls().Blinker; }, QRect(312, 113, 33, 33)},
+        {"frmGraph", [](frmGraphMain &w) { return (QWidget *)w.controls().frmGraph; }, QRect(352, 65, 400, 400)},
+        {"Command2", [](frmGraphMain &w) { return (QWidget *)w.controls().Command2; }, QRect(240, 416, 49, 49)},
+        {"Command6", [](frmGraphMain &w) { return (QWidget *)w.controls().Command6; }, QRect(296, 416, 49, 49)},
+        {"Label2", [](frmGraphMain &w) { return (QWidget *)w.controls().Label2; }, QRect(8, 446, 225, 20)},
     };
     EXPECT_EQ(window->centralWidget()->size(), QSize(760, 471));
     for (const Placement &p : placements)
         EXPECT_EQ(p.widget(*window)->geometry(), p.pixels) << p.name;
-    EXPECT_EQ(window->Label2->text(), "x = 0    y = 0");
-    EXPECT_EQ(window->Paper[0]->toolTip(), "Click in the box to enter data.");
-    EXPECT_EQ(window->Picture1[0]->toolTip(), "Click here to change color.");
-    EXPECT_EQ(window->Blinker->toolTip(), "Insert new function.");
-    EXPECT_EQ(window->Command2->toolTip(), "Click to zoom in graph.");
-    EXPECT_EQ(window->Command6->toolTip(), "Click to zoom out graph.");
-    EXPECT_EQ(window->Slider1->toolTip(), "Slide to adjust drawing width.");
+    EXPECT_EQ(window->controls().Label2->text(), "x = 0    y = 0");
+    EXPECT_EQ(window->controls().Paper[0]->toolTip(), "Click in the box to enter data.");
+    EXPECT_EQ(window->controls().Picture1[0]->toolTip(), "Click here to change color.");
+    EXPECT_EQ(window->controls().Blinker->toolTip(), "Insert new function.");
+    EXPECT_EQ(window->controls().Command2->toolTip(), "Click to zoom in graph.");
+    EXPECT_EQ(window->controls().Command6->toolTip(), "Click to zoom out graph.");
+    EXPECT_EQ(window->controls().Slider1->toolTip(), "Slide to adjust drawing width.");
 }
 
 TEST_F(MainWindowTest, SwatchesStartInTheLineColours)
 {
     const RgbValue expected[] = {255, 0xFF0000, 0xC000, 0xFF00FF, 0x80FF, 255, 0xFF0000};
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(window->Picture1[i]->backColor(), expected[i]) << i;
+        EXPECT_EQ(window->controls().Picture1[i]->backColor(), expected[i]) << i;
 }
 
 TEST_F(MainWindowTest, SavedProblemsIsMadeInTheDocumentsFolderOnce)
@@ -210,7 +209,7 @@ TEST_F(MainWindowTest, ExitClosesTheWindowAndItsModelessWindows)
     modeless->setAttribute(Qt::WA_DeleteOnClose);
     modeless->show();
     QPointer<QDialog> watch(modeless);
-    window->mnuGraphExit->trigger();
+    window->controls().mnuGraphExit->trigger();
     QApplication::processEvents();
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(watch.isNull() || !watch->isVisible());

@@ -248,7 +248,7 @@ TEST_F(DrawPointSeriesTest, OnePointGivesTheHorizontalLineThroughIt)
 // ---- The panel's handlers on real widgets, without the main window ----
 
 
-class PointPanelTest : public ::testing::Test
+class PointPanelTest : public ::testing::Test, private PointPanelHost
 {
 protected:
     PointPanelTest()
@@ -261,18 +261,17 @@ protected:
         linear.setChecked(true);
         for (int order = 2; order <= 10; ++order)
             combo.addItem(QString::number(order));
-        PointPanelHooks hooks;
-        hooks.graphFunctions = [this] { ++redraws; };
-        hooks.plot = [this]() -> Surface & { return surface; };
-        hooks.span = [] { return PlotSpan{-20, -20, 20, 1}; };
-        hooks.style = [] { return PointSeriesStyle{}; };
-        hooks.message = [this](const QString &m) { messages.append(m); };
         panel = std::make_unique<PointSeriesPanel>(
-            fit, points,
-            PointPanelControls{&check1, &grid, &text2, &text3, &linear, &combo, {&grid}}, hooks,
-            typesetMessages);
+            program, PointPanelControls{check1, grid, text2, text3, linear, combo, {grid}},
+            static_cast<PointPanelHost &>(*this));
         panel->InitPointGrid();
     }
+
+    void graphFunctions() override { ++redraws; }
+    Surface &pointPlot() override { return surface; }
+    PlotSpan pointPlotSpan() const override { return PlotSpan{-20, -20, 20, 1}; }
+    PointSeriesStyle pointSeriesStyle() const override { return PointSeriesStyle{}; }
+    void showPointMessage(const QString &m) override { messages.append(m); }
 
     QStringList gridRows() const
     {
@@ -303,9 +302,10 @@ protected:
     QRadioButton linear, polynomial;
     QComboBox combo;
     RecordingSurface surface;
-    RegressionObject fit;
-    PointList points;
-    FormulaMessageSink typesetMessages;
+    Program program;
+    RegressionObject &fit = program.fit;
+    PointList &points = program.points;
+    FormulaMessageSink &typesetMessages = program.formulaMessages;
     std::unique_ptr<PointSeriesPanel> panel;
     int redraws = 0;
     QStringList messages;
@@ -471,92 +471,92 @@ TEST_F(PointPanelTest, RegressionFunctionShowsTheEquationOfTheLastDrawing)
 class PointSeriesModeTest : public MainWindowTest
 {
 protected:
-    QAction *toolbar(int index) { return window->toolbarButtons[static_cast<std::size_t>(index)].action; }
+    QAction *toolbar(Tool slot) { return window->controls().toolbarButtons[slot].action; }
     std::vector<QAction *> formulaOnlyItems()
     {
-        return {window->mnuToggleCoordinates, window->mnuExponent, window->mnuRoot,
-                window->mnuTrig, window->mnuInsertF, window->mnuInsertAbs, window->mnuInsertPi};
+        return {window->controls().mnuToggleCoordinates, window->controls().mnuExponent, window->controls().mnuRoot,
+                window->controls().mnuTrig, window->controls().mnuInsertF, window->controls().mnuInsertAbs, window->controls().mnuInsertPi};
     }
     std::vector<QWidget *> panel()
     {
-        return {window->MSFlexGrid1, window->Frame1, window->Frame2, window->Frame3,
-                window->Command5, window->Command7};
+        return {window->controls().MSFlexGrid1, window->controls().Frame1, window->controls().Frame2, window->controls().Frame3,
+                window->controls().Command5, window->controls().Command7};
     }
     QString gridText(int row, int column)
     {
-        const QTableWidgetItem *item = window->MSFlexGrid1->item(row, column);
+        const QTableWidgetItem *item = window->controls().MSFlexGrid1->item(row, column);
         return item ? item->text() : QString();
     }
 };
 
 TEST_F(PointSeriesModeTest, ToggleSwitchesPanelMenusToolbarAndTips)
 {
-    ASSERT_FALSE(window->Check1->isChecked());
+    ASSERT_FALSE(window->controls().Check1->isChecked());
     for (QWidget *w : panel())
         EXPECT_TRUE(w->isHidden());
 
-    window->toolbarButtons[14].action->trigger(); // enter through toolbar button 14
-    EXPECT_TRUE(window->Check1->isChecked());
-    EXPECT_TRUE(window->mnuPtSeries->isChecked());
+    window->controls().toolbarButtons[Tool::Regression].action->trigger(); // enter through toolbar button 14
+    EXPECT_TRUE(window->controls().Check1->isChecked());
+    EXPECT_TRUE(window->controls().mnuPtSeries->isChecked());
     for (QWidget *w : panel())
         EXPECT_FALSE(w->isHidden());
     for (QAction *a : formulaOnlyItems())
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-    for (int index : {9, 10, 12, 13})
-        EXPECT_FALSE(toolbar(index)->isEnabled()) << index;
+    for (Tool slot : {Tool::Root, Tool::Trig, Tool::Evaluate, Tool::Area})
+        EXPECT_FALSE(toolbar(slot)->isEnabled()) << static_cast<int>(slot);
     // No formula is typed, so Calculate Area and Evaluate f(x) stay off.
-    EXPECT_FALSE(window->mnuShade->isEnabled());
-    EXPECT_FALSE(window->mnuEvaluate->isEnabled());
-    EXPECT_EQ(window->frmGraph->toolTip(), "Click on graph to enter point.");
-    EXPECT_EQ(window->toolbarButtons[14].key, "gra");
-    EXPECT_EQ(window->toolbarButtons[14].toolTip, "Graph Analysis");
-    EXPECT_EQ(window->Command4->toolTip(), "Click here to insert point into point series.");
-    EXPECT_EQ(window->Command5->toolTip(), "Click here to display the regression function.");
-    EXPECT_EQ(window->Command7->toolTip(), "Click here to return to Graph Analysis.");
+    EXPECT_FALSE(window->controls().mnuShade->isEnabled());
+    EXPECT_FALSE(window->controls().mnuEvaluate->isEnabled());
+    EXPECT_EQ(window->controls().frmGraph->toolTip(), "Click on graph to enter point.");
+    EXPECT_EQ(window->controls().toolbarButtons[Tool::Regression].key, "gra");
+    EXPECT_EQ(window->controls().toolbarButtons[Tool::Regression].toolTip, "Graph Analysis");
+    EXPECT_EQ(window->controls().Command4->toolTip(), "Click here to insert point into point series.");
+    EXPECT_EQ(window->controls().Command5->toolTip(), "Click here to display the regression function.");
+    EXPECT_EQ(window->controls().Command7->toolTip(), "Click here to return to Graph Analysis.");
     EXPECT_EQ(gridText(0, 0), "X");
     EXPECT_EQ(gridText(0, 1), "Y");
 
-    window->Command7->click(); // Exit leaves the mode
-    EXPECT_FALSE(window->Check1->isChecked());
-    EXPECT_FALSE(window->mnuPtSeries->isChecked());
+    window->controls().Command7->click(); // Exit leaves the mode
+    EXPECT_FALSE(window->controls().Check1->isChecked());
+    EXPECT_FALSE(window->controls().mnuPtSeries->isChecked());
     for (QWidget *w : panel())
         EXPECT_TRUE(w->isHidden());
     for (QAction *a : formulaOnlyItems())
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
-    EXPECT_TRUE(toolbar(9)->isEnabled());
-    EXPECT_TRUE(toolbar(10)->isEnabled());
-    EXPECT_FALSE(toolbar(12)->isEnabled());
-    EXPECT_FALSE(toolbar(13)->isEnabled());
-    EXPECT_EQ(window->frmGraph->toolTip(), "Drag mouse to select display region.");
-    EXPECT_EQ(window->toolbarButtons[14].key, "regress");
-    EXPECT_EQ(window->toolbarButtons[14].toolTip, "Regression Analysis");
+    EXPECT_TRUE(toolbar(Tool::Root)->isEnabled());
+    EXPECT_TRUE(toolbar(Tool::Trig)->isEnabled());
+    EXPECT_FALSE(toolbar(Tool::Evaluate)->isEnabled());
+    EXPECT_FALSE(toolbar(Tool::Area)->isEnabled());
+    EXPECT_EQ(window->controls().frmGraph->toolTip(), "Drag mouse to select display region.");
+    EXPECT_EQ(window->controls().toolbarButtons[Tool::Regression].key, "regress");
+    EXPECT_EQ(window->controls().toolbarButtons[Tool::Regression].toolTip, "Regression Analysis");
 }
 
 TEST_F(PointSeriesModeTest, TypedAndClickedPointsSurviveLeavingTheMode)
 {
     window->mnuPtSeries_Click();
-    QTest::keyClicks(window->Text2, linoveta::test::InCurrentLocale("1.5", "1,5"));
-    QTest::keyClick(window->Text2, Qt::Key_Return);
-    EXPECT_TRUE(window->Text3->hasFocus());
-    QTest::keyClicks(window->Text3, "2");
-    QTest::keyClick(window->Text3, Qt::Key_Return);
-    EXPECT_TRUE(window->Command4->hasFocus());
-    QTest::keyClick(window->Command4, Qt::Key_Return);
-    ASSERT_EQ(window->m_Regression->XYCount(), 1);
+    QTest::keyClicks(window->controls().Text2, linoveta::test::InCurrentLocale("1.5", "1,5"));
+    QTest::keyClick(window->controls().Text2, Qt::Key_Return);
+    EXPECT_TRUE(window->controls().Text3->hasFocus());
+    QTest::keyClicks(window->controls().Text3, "2");
+    QTest::keyClick(window->controls().Text3, Qt::Key_Return);
+    EXPECT_TRUE(window->controls().Command4->hasFocus());
+    QTest::keyClick(window->controls().Command4, Qt::Key_Return);
+    ASSERT_EQ(program.fit.XYCount(), 1);
 
     window->frmGraph_MouseDown(1, 0, 2.5f, -1.4f);
-    ASSERT_EQ(window->m_Regression->XYCount(), 2);
-    EXPECT_EQ(window->PointList(2).X, 2);
-    EXPECT_EQ(window->PointList(2).Y, -1);
+    ASSERT_EQ(program.fit.XYCount(), 2);
+    EXPECT_EQ(program.points(2).X, 2);
+    EXPECT_EQ(program.points(2).Y, -1);
     EXPECT_EQ(gridText(1, 0), QLocale().toString(1.5));
     EXPECT_EQ(gridText(2, 0), "2");
     EXPECT_EQ(gridText(2, 1), "-1");
-    EXPECT_EQ(window->MSFlexGrid1->rowCount(), 4);
+    EXPECT_EQ(window->controls().MSFlexGrid1->rowCount(), 4);
 
     window->mnuPtSeries_Click();
     window->frmGraph_MouseDown(1, 0, 5, 5); // formula mode: no point
     window->mnuPtSeries_Click();
-    EXPECT_EQ(window->m_Regression->XYCount(), 2);
+    EXPECT_EQ(program.fit.XYCount(), 2);
     EXPECT_EQ(gridText(2, 1), "-1");
 }
 
@@ -572,7 +572,7 @@ TEST_F(PointSeriesModeTest, PanelFramesAreOpaque)
     QApplication::processEvents();
     const QImage shot = window->centralWidget()->grab().toImage();
     const QRgb white = qRgb(255, 255, 255), yellow = qRgb(255, 255, 128);
-    for (QGroupBox *frame : {window->Frame1, window->Frame2, window->Frame3}) {
+    for (QGroupBox *frame : {window->controls().Frame1, window->controls().Frame2, window->controls().Frame3}) {
         SCOPED_TRACE(frame->title().toStdString());
         const QRect area = frame->geometry();
         int boxColoured = 0, behindBoxes = 0;
@@ -582,7 +582,7 @@ TEST_F(PointSeriesModeTest, PanelFramesAreOpaque)
                 if (frame->childAt(inFrame))
                     continue;
                 bool behind = false;
-                for (FormulaBox *box : window->Paper)
+                for (FormulaBox *box : window->controls().Paper)
                     behind |= !box->isHidden() && box->geometry().contains(x, y);
                 if (!behind)
                     continue;

@@ -61,8 +61,8 @@ protected:
 TEST_F(PrintServerTest, RefusedJobKeepsPrintOptionsOpenAndTheNextOnePrints)
 {
     EXPECT_EQ(window->printer().deviceName(), QString::fromLatin1(test::PrivatePrintServer::kQueue));
-    QTest::keyClicks(window->Paper[0], "x^2");
-    QTest::keyClick(window->Paper[0], Qt::Key_Return);
+    QTest::keyClicks(window->controls().Paper[0], "x^2");
+    QTest::keyClick(window->controls().Paper[0], Qt::Key_Return);
 
     constexpr const char *pdf = test::PrivatePrintServer::kQueue;
     constexpr const char *denying = test::PrivatePrintServer::kDenyingQueue;

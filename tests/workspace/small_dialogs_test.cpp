@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <vector>
@@ -121,6 +122,34 @@ RegistryReader::Value text(const char *s)
     return {RegistryReader::String, QByteArray(s) + '\0'};
 }
 
+// A system with the registry values, files and commands on PATH a test puts in; it notes each
+// program it is asked to start.
+class FakeSystemTools : public SystemTools
+{
+public:
+    FakeRegistry fakeRegistry;
+    std::vector<QString> existingFiles;
+    std::vector<QString> onPath;
+    bool startSucceeds = true;
+    std::vector<QString> started;
+
+    const RegistryReader &registry() const override { return fakeRegistry; }
+    bool fileExists(const QString &path) const override
+    {
+        return std::find(existingFiles.begin(), existingFiles.end(), path) != existingFiles.end();
+    }
+    QString findOnPath(const QString &command) const override
+    {
+        const bool found = std::find(onPath.begin(), onPath.end(), command) != onPath.end();
+        return found ? QStringLiteral("/usr/bin/") + command : QString();
+    }
+    bool start(const QString &program) override
+    {
+        started.push_back(program);
+        return startSucceeds;
+    }
+};
+
 TEST(SystemInfoTest, EachPathOfTheLauncher)
 {
     struct Row
@@ -153,28 +182,17 @@ TEST(SystemInfoTest, EachPathOfTheLauncher)
         {"nothing anywhere", nullptr, nullptr, {}, {}, true, nullptr, false},
     }};
     for (const auto &row : rows) {
-        FakeRegistry registry;
+        FakeSystemTools tools;
         if (row.pathValue)
-            registry.values[{kToolsKey, QStringLiteral("PATH")}] = text(row.pathValue);
+            tools.fakeRegistry.values[{kToolsKey, QStringLiteral("PATH")}] = text(row.pathValue);
         if (row.locationValue)
-            registry.values[{kLocationKey, QStringLiteral("MSINFO")}] = text(row.locationValue);
-        std::vector<QString> started;
-        SystemInfoServices services;
-        services.registry = &registry;
-        services.fileExists = [&row](const QString &path) {
-            return std::find(row.existingFiles.begin(), row.existingFiles.end(), path)
-                   != row.existingFiles.end();
-        };
-        services.findOnPath = [&row](const QString &command) {
-            const bool found = std::find(row.onPath.begin(), row.onPath.end(), command)
-                               != row.onPath.end();
-            return found ? QStringLiteral("/usr/bin/") + command : QString();
-        };
-        services.start = [&](const QString &program) {
-            started.push_back(program);
-            return row.startSucceeds;
-        };
-        EXPECT_EQ(StartSysInfo(services), row.ok) << row.what;
+            tools.fakeRegistry.values[{kLocationKey, QStringLiteral("MSINFO")}] =
+                text(row.locationValue);
+        tools.existingFiles = row.existingFiles;
+        tools.onPath = row.onPath;
+        tools.startSucceeds = row.startSucceeds;
+        EXPECT_EQ(StartSysInfo(tools), row.ok) << row.what;
+        const std::vector<QString> &started = tools.started;
         if (row.started) {
             ASSERT_EQ(started.size(), 1u) << row.what;
             EXPECT_EQ(started[0], QString::fromLatin1(row.started)) << row.what;
@@ -218,24 +236,20 @@ TEST(AboutTest, SystemInfoReportsWhenNothingCanStart)
 {
     platform::Script script;
     auto services = platform::makeScriptedPlatform(script);
-    SystemInfoServices none;
-    none.registry = nullptr;
-    none.findOnPath = [](const QString &) { return QString(); };
-    none.start = [](const QString &) { return true; };
+    FakeSystemTools none;
     frmAbout about(none, *services.messages);
     about.show();
     QTest::mouseClick(about.cmdSysInfo, Qt::LeftButton);
     ASSERT_EQ(script.messages.size(), 1u);
     EXPECT_EQ(script.messages[0], QStringLiteral("System Information Is Unavailable At This Time"));
     EXPECT_TRUE(about.isVisible());   // the About box stays open
+    EXPECT_TRUE(none.started.empty());
 
-    SystemInfoServices found = none;
-    int starts = 0;
-    found.findOnPath = [](const QString &c) { return QStringLiteral("/usr/bin/") + c; };
-    found.start = [&starts](const QString &) { return ++starts > 0; };
+    FakeSystemTools found;
+    found.onPath.assign(KnownSystemInfoCommands().begin(), KnownSystemInfoCommands().end());
     frmAbout second(found, *services.messages);
     QTest::mouseClick(second.cmdSysInfo, Qt::LeftButton);
-    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(found.started.size(), 1u);
     EXPECT_EQ(script.messages.size(), 1u);
 
     QTest::mouseClick(about.Command1, Qt::LeftButton);
@@ -251,7 +265,8 @@ TEST(AboutTest, NoticeSitsInsideItsFrame)
 {
     platform::Script script;
     auto services = platform::makeScriptedPlatform(script);
-    frmAbout about(SystemInfoServices(), *services.messages);
+    NoSystemTools tools;
+    frmAbout about(tools, *services.messages);
     about.show();
     EXPECT_EQ(ControlsOutsideFrame(*about.Frame3), "");
     EXPECT_EQ(about.Frame3->title(), QStringLiteral("Warning:"));

@@ -77,13 +77,19 @@ TEST(SurfaceWidgetTest, AFormulaBoxEmptiesAStalePictureAndAsksForItAgain)
 TEST(SurfaceWidgetTest, ADialogsFormulaPictureTypesetsItsFormulaAgain)
 {
     for (const Staleness &row : kStaleness) {
-        FormulaPicture picture;
-        int typeset = 0;
+        // A typesetter that draws one line and counts its calls.
+        struct CountingTypesetter : FormulaTypesetter {
+            mutable int calls = 0;
+            void typeset(const QString &, Surface &target) const override
+            {
+                ++calls;
+                target.line(0, 0, 10, 10);
+            }
+        } typesetter;
+        const int &typeset = typesetter.calls;
+        FormulaPicture picture(typesetter);
         showThenPaint(picture, false);
-        picture.showFormula(QStringLiteral("x"), 0, [&](const QString &, Surface &target) {
-            ++typeset;
-            target.line(0, 0, 10, 10);
-        });
+        picture.showFormula(QStringLiteral("x"), 0);
         if (row.stale)
             picture.surface().resize(picture.surface().sizePixels().toSize(),
                                      PictureRatio(picture) + 1);

@@ -1,120 +1,125 @@
 #include "workspace/dialogs/dialog_commands.h"
 
+#include "engine/calc_fx.h"
 #include "engine/formula_tables.h"
 #include "typeset/formula_typesetter.h"
 #include "workspace/dialogs/frm_about.h"
 #include "workspace/dialogs/frm_eval_fx.h"
-#include "workspace/dialogs/frm_fill_range.h"
 #include "workspace/dialogs/frm_line_width.h"
-#include "workspace/dialogs/frm_print_setup.h"
-#include "workspace/frm_graph_main.h"
-#include "workspace/graph_commands.h"
+#include "workspace/platform/platform.h"
 #include "graph/program.h"
-
-#include <memory>
 
 namespace linoveta {
 
 namespace {
 
-QString displayText(frmGraphMain &w, int line)
+// The main window's formula lines as a dialog shows them, typeset as the formula boxes are.
+template <class Host>
+class WindowLines : public Host
 {
-    return QString::fromStdString(char2str_disp(w.program().engine.tables, line));
-}
+public:
+    explicit WindowLines(DialogCommandsHost &window) : m_window(window) {}
 
-RgbValue lineColor(frmGraphMain &w, int line)
-{
-    if (line < 0 || line >= 5 || !w.Picture1[static_cast<std::size_t>(line)])
-        return 0;
-    return w.Picture1[static_cast<std::size_t>(line)]->backColor();
-}
+    int lastFunction() const override
+    {
+        return m_window.dialogProgram().engine.tables.LastFunction;
+    }
+    QString displayText(int line) const override { return m_window.lineDisplayText(line); }
+    RgbValue lineColor(int line) const override { return m_window.lineColour(line); }
+    void typeset(const QString &text, Surface &target) const override
+    {
+        basFprint::PrintFormula(text, target, m_window.dialogProgram().formulaMessages);
+    }
+    void preCalc() override
+    {
+        m_window.lineEvaluator().PreCalcFX(m_window.dialogProgram().engine.tables);
+    }
 
-// The dialogs' formula pictures, typeset as the formula boxes are.
-FormulaTypesetter formulaTypesetter(frmGraphMain &w)
+protected:
+    DialogCommandsHost &m_window;
+};
+
+class WindowEvalFx final : public WindowLines<EvalFxHost>
 {
-    const FormulaMessageSink &messages = w.program().formulaMessages;
-    return [&messages](const QString &text, Surface &target) {
-        basFprint::PrintFormula(text, target, messages);
-    };
-}
+public:
+    using WindowLines::WindowLines;
+    QString evaluate(double x, int line) override
+    {
+        return QString::fromStdString(m_window.lineEvaluator().CalculateYEval(x, line));
+    }
+    platform::MessageService &messages() override { return *m_window.dialogServices().messages; }
+};
+
+class WindowFillRange final : public WindowLines<FillRangeHost>
+{
+public:
+    using WindowLines::WindowLines;
+
+    // The line the dialog chose; the tables take it once the dialog has closed.
+    int currentFunction = m_window.dialogProgram().engine.tables.CurrentFunction;
+
+    GraphWindow &graphWindow() override { return m_window.dialogProgram().graph; }
+    ShadeRange shadeRange() const override
+    {
+        const Program &program = m_window.dialogProgram();
+        return {program.ShadeFrom, program.ShadeTo};
+    }
+    void setShadeRange(ShadeRange range) override
+    {
+        Program &program = m_window.dialogProgram();
+        program.ShadeFrom = range.from;
+        program.ShadeTo = range.to;
+    }
+    void setCurrentFunction(int line) override { currentFunction = line; }
+    Surface &plotSurface() override { return m_window.plotPicture(); }
+    void areaValues(const double *xs, double *ys, std::size_t n, int line) override
+    {
+        m_window.lineEvaluator().CalculateYAreaValues(xs, n, line, ys);
+    }
+    platform::MessageService &messages() override { return *m_window.dialogServices().messages; }
+    platform::ColorDialog &colors() override { return *m_window.dialogServices().colors; }
+    QDate today() const override { return m_window.dialogServices().clock->today(); }
+    // Print Options opens modally over this dialog, which stays open behind it; a modeless
+    // one would belong to the blocked main window and could not be used.
+    void printGraph(QWidget *over) override { m_window.printGraphOver(over); }
+    // The file dialog, like Print Options, belongs over this dialog, not the blocked window.
+    void saveBitmap(QWidget *over, const QString &defaultName) override
+    {
+        m_window.saveBitmapOver(over, defaultName);
+    }
+};
 
 } // namespace
 
-void InstallFillRange(frmGraphMain &window)
+int CalculateAreaCommand::ask()
 {
-    struct Kept {
-        FillRangeMemory memory;
-        int choice = 0;
-    };
-    auto kept = std::make_shared<Kept>();
-    frmGraphMain *w = &window;
-    window.showFillRange = [w, kept]() {
-        Program &program = w->program();
-        FormulaTables &t = program.engine.tables;
-        int current = t.CurrentFunction;
-        FillRangeContext c;
-        c.graph = &program.graph;
-        c.ShadeFrom = &program.ShadeFrom;
-        c.ShadeTo = &program.ShadeTo;
-        c.FillRangeChoice = &kept->choice;
-        c.CurrentFunction = &current;
-        c.LastFunction = t.LastFunction;
-        c.memory = &kept->memory;
-        c.displayText = [w](int line) { return displayText(*w, line); };
-        c.lineColor = [w](int line) { return lineColor(*w, line); };
-        c.plotBackColor = [w] { return w->frmGraph->backColor(); };
-        c.plotFillStyle = [w] { return w->frmGraph->surface().fillStyle(); };
-        c.setPlotFillStyle = [w](int style) { w->frmGraph->surface().setFillStyle(style); };
-        c.typeset = formulaTypesetter(*w);
-        c.preCalc = [w] { w->graphCommands().calc().PreCalcFX(w->program().engine.tables); };
-        c.areaValues = [w](const double *xs, double *ys, std::size_t n, int line) {
-            w->graphCommands().calc().CalculateYAreaValues(xs, n, line, ys);
-        };
-        c.messages = w->services().messages.get();
-        c.colors = w->services().colors.get();
-        // Print Options opens modally over this dialog, which stays open behind it; a modeless
-        // one would belong to the blocked main window and could not be used.
-        c.printGraph = [w](QWidget *over) { w->showPrintOptionsModal(over); };
-        // The file dialog, like Print Options, belongs over this dialog, not the blocked window.
-        c.saveBitmap = [w](QWidget *over, const QString &name) { w->saveGraphBitmap(over, name); };
-        c.today = [w] { return w->services().clock->today(); };
-        {
-            frmFillRange dialog(std::move(c), w);
-            dialog.exec();
-        }
-        t.CurrentFunction = static_cast<std::int16_t>(current);
-        return kept->choice;
-    };
+    WindowFillRange host(m_window);
+    {
+        frmFillRange dialog(host, m_memory, &m_window.dialogParent());
+        dialog.exec();
+    }
+    m_window.dialogProgram().engine.tables.CurrentFunction =
+        static_cast<std::int16_t>(host.currentFunction);
+    return m_memory.FillRangeChoice;
 }
 
-void ShowEvaluate(frmGraphMain &window)
+void ShowEvaluate(DialogCommandsHost &window)
 {
-    frmGraphMain *w = &window;
-    EvalFxContext c;
-    c.LastFunction = w->program().engine.tables.LastFunction;
-    c.displayText = [w](int line) { return displayText(*w, line); };
-    c.lineColor = [w](int line) { return lineColor(*w, line); };
-    c.typeset = formulaTypesetter(*w);
-    c.preCalc = [w] { w->graphCommands().calc().PreCalcFX(w->program().engine.tables); };
-    c.evaluate = [w](double x, int line) {
-        return QString::fromStdString(w->graphCommands().calc().CalculateYEval(x, line));
-    };
-    c.messages = w->services().messages.get();
-    frmEvalFX dialog(std::move(c), w);
+    WindowEvalFx host(window);
+    frmEvalFX dialog(host, &window.dialogParent());
     dialog.exec();
 }
 
-void ShowLineWidth(frmGraphMain &window)
+void ShowLineWidth(DialogCommandsHost &window)
 {
-    if (!window.Slider1)
-        return;
-    frmLineWidth dialog(*window.Slider1, &window);
+    frmLineWidth dialog(window.lineWidthSlider(), &window.dialogParent());
     dialog.exec();
 }
 
-void ShowAbout(frmGraphMain &window)
+void ShowAbout(DialogCommandsHost &window)
 {
-    frmAbout dialog(DesktopSystemInfoServices(), *window.services().messages, &window);
+    DesktopSystemTools tools;
+    frmAbout dialog(tools, *window.dialogServices().messages, &window.dialogParent());
     dialog.exec();
 }
 

@@ -13,26 +13,31 @@ namespace linoveta {
 
 // White like the formula boxes, not the desktop's base colour: the formula is drawn in its
 // line's colour, which a dark base would swallow.
-FormulaPicture::FormulaPicture(QWidget *parent) : SurfaceWidget(QSize(1, 1), parent)
+FormulaPicture::FormulaPicture(const FormulaTypesetter &typesetter, QWidget *parent)
+    : SurfaceWidget(QSize(1, 1), parent), m_typesetter(typesetter)
 {
     surface().setFontName(QStringLiteral("TalvoranFont"));
     surface().setFontSize(12);
 }
 
-void FormulaPicture::showFormula(const QString &displayText, RgbValue colour,
-                                 const FormulaTypesetter &typeset)
+void FormulaPicture::showFormula(const QString &displayText, RgbValue colour)
+{
+    m_text = displayText;
+    m_colour = colour;
+    m_shown = true;
+    redraw();
+}
+
+void FormulaPicture::redraw()
 {
     // A dialog draws its picture while it is being built, before the deferred resize event
     // of a hidden widget arrives: size the surface from the geometry now, or the formula
     // lands in a 1 x 1 picture that the later resize pads with background.
-    m_text = displayText;
-    m_colour = colour;
-    m_typeset = typeset;
     surface().resize(size(), PictureRatio(*this));
-    surface().setForeColor(colour);
+    surface().setForeColor(m_colour);
     surface().cls();
-    if (typeset)
-        typeset(QStringLiteral("f(x) = ") + displayText, surface());
+    if (m_shown)
+        m_typesetter.typeset(QStringLiteral("f(x) = ") + m_text, surface());
     update();
 }
 
@@ -41,7 +46,7 @@ void FormulaPicture::resizeEvent(QResizeEvent *)
     surface().resize(size(), PictureRatio(*this));
 }
 
-void FormulaPicture::displayRatioChanged() { showFormula(m_text, m_colour, m_typeset); }
+void FormulaPicture::displayRatioChanged() { redraw(); }
 
 double BoxNumberValue(const QString &text, const QLocale &locale)
 {

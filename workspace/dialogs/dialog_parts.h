@@ -11,22 +11,35 @@
 #include <QValidator>
 #include <QWidget>
 
-#include <functional>
-
 namespace linoveta {
 
 // Typesets a display text into a surface (the screen typesetter in the program).
-using FormulaTypesetter = std::function<void(const QString &text, Surface &target)>;
+class FormulaTypesetter
+{
+public:
+    virtual ~FormulaTypesetter() = default;
+    virtual void typeset(const QString &text, Surface &target) const = 0;
+};
+
+// The formula lines as the Calculate Area and Evaluate f(x) dialogs show and evaluate them.
+class FormulaLines : public FormulaTypesetter
+{
+public:
+    virtual int lastFunction() const = 0;              // LastFunction: the last line in use
+    virtual QString displayText(int line) const = 0;   // char2str_disp
+    virtual RgbValue lineColor(int line) const = 0;    // the main window's swatch colours
+    virtual void preCalc() = 0;                        // PreCalcFX, before evaluating
+};
 
 // A picture box showing one formula: TalvoranFont 12 on white, drawn in pixels like the formula
 // boxes.
 class FormulaPicture : public SurfaceWidget
 {
 public:
-    explicit FormulaPicture(QWidget *parent = nullptr);
+    // The typesetter must outlive the picture.
+    explicit FormulaPicture(const FormulaTypesetter &typesetter, QWidget *parent = nullptr);
     // Clears the picture and typesets "f(x) = " and the text at its top-left in `colour`.
-    void showFormula(const QString &displayText, RgbValue colour,
-                     const FormulaTypesetter &typeset);
+    void showFormula(const QString &displayText, RgbValue colour);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -34,10 +47,13 @@ protected:
     void displayRatioChanged() override;
 
 private:
+    void redraw();
+
     // What showFormula drew last, to draw it again at another pixel ratio.
     QString m_text;
     RgbValue m_colour = 0;
-    FormulaTypesetter m_typeset;
+    bool m_shown = false;   // nothing is typeset before the first showFormula
+    const FormulaTypesetter &m_typesetter;
 };
 
 // Refuses typed or pasted input that would make the text longer than `limit`; texts the program

@@ -23,9 +23,8 @@ QImage frmAbout::ProductPicture()
     return ResourcePicture(QStringLiteral(":/images/about.png"), QSize(261, 110));
 }
 
-frmAbout::frmAbout(SystemInfoServices services, platform::MessageService &messages,
-                   QWidget *parent)
-    : QDialog(parent), m_services(std::move(services)), m_messages(messages)
+frmAbout::frmAbout(SystemTools &tools, platform::MessageService &messages, QWidget *parent)
+    : QDialog(parent), m_tools(tools), m_messages(messages)
 {
     constexpr auto px = twips;
     setWindowTitle(QStringLiteral("About Linoveta"));
@@ -65,7 +64,7 @@ void frmAbout::cmdSysInfo_Click() { StartSysInfo(); }
 void frmAbout::StartSysInfo()
 {
     // The About box stays open whether the program started or not.
-    if (!linoveta::StartSysInfo(m_services))
+    if (!linoveta::StartSysInfo(m_tools))
         m_messages.message(this, kSystemInfoUnavailable);
 }
 

@@ -17,8 +17,8 @@ class frmAbout : public QDialog
 {
     Q_OBJECT
 public:
-    frmAbout(SystemInfoServices services, platform::MessageService &messages,
-             QWidget *parent = nullptr);
+    // The tools and the messages must outlive the dialog.
+    frmAbout(SystemTools &tools, platform::MessageService &messages, QWidget *parent = nullptr);
 
     static const QString kNotice;
     static const QString kRights;
@@ -41,7 +41,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    SystemInfoServices m_services;
+    SystemTools &m_tools;
     platform::MessageService &m_messages;
     bool m_centred = false;
 };

@@ -20,8 +20,7 @@ constexpr std::array<int, 5> kRowTops{240, 600, 960, 1320, 1680};
 const QString kPlainLabel = QStringLiteral("f(x) =");
 } // namespace
 
-frmEvalFX::frmEvalFX(EvalFxContext context, QWidget *parent)
-    : QDialog(parent), m_ctx(std::move(context))
+frmEvalFX::frmEvalFX(EvalFxHost &host, QWidget *parent) : QDialog(parent), m_host(host)
 {
     setWindowTitle(QStringLiteral("Evaluate f(x)"));
     setModal(true);
@@ -54,7 +53,7 @@ void frmEvalFX::buildLayout()
     Slider1->setPageStep(1);
     Slider1->setToolTip(QStringLiteral("Slide to select function."));
     Slider1->setGeometry(px(240), px(960), px(375), px(615));
-    Picture1 = new FormulaPicture(this);
+    Picture1 = new FormulaPicture(m_host, this);
     Picture1->setGeometry(px(720), px(960), px(3735), px(615));
 
     Frame1 = new QGroupBox(this);
@@ -81,17 +80,16 @@ void frmEvalFX::Form_Load()
 {
     for (int i = 0; i < 5; ++i) {
         QPalette palette = Label3[static_cast<std::size_t>(i)]->palette();
-        palette.setColor(QPalette::WindowText,
-                         colourFromRgbValue(m_ctx.lineColor ? m_ctx.lineColor(i) : 0));
+        palette.setColor(QPalette::WindowText, colourFromRgbValue(m_host.lineColor(i)));
         Label3[static_cast<std::size_t>(i)]->setPalette(palette);
     }
     Slider1->setValue(Slider1->minimum());
     drawFormula(Slider1->value() - 1);
-    if (m_ctx.LastFunction == 0) {
+    if (m_host.lastFunction() == 0) {
         Slider1->hide();
         Picture1->setGeometry(px(240), px(960), px(4215), px(615));
     } else {
-        Slider1->setMaximum(m_ctx.LastFunction + 1);
+        Slider1->setMaximum(m_host.lastFunction() + 1);
     }
     m_loaded = true;
 }
@@ -110,8 +108,7 @@ void frmEvalFX::showEvent(QShowEvent *event)
 
 void frmEvalFX::drawFormula(int line)
 {
-    const QString text = m_ctx.displayText ? m_ctx.displayText(line) : QString();
-    Picture1->showFormula(text, m_ctx.lineColor ? m_ctx.lineColor(line) : 0, m_ctx.typeset);
+    Picture1->showFormula(m_host.displayText(line), m_host.lineColor(line));
 }
 
 void frmEvalFX::Command1_Click()
@@ -119,17 +116,14 @@ void frmEvalFX::Command1_Click()
     // The value is read by the same locale rule that accepted it as a number.
     const auto x = ParseLocaleNumber(Text1->text());
     if (!x) {
-        if (m_ctx.messages)
-            m_ctx.messages->message(this, kNotANumber);
+        m_host.messages().message(this, kNotANumber);
         return;
     }
-    if (m_ctx.preCalc)
-        m_ctx.preCalc();
+    m_host.preCalc();
     for (std::size_t i = 0; i < 5; ++i) {
         // The evaluator writes "." numbers; the user reads them in the locale's form.
-        const QString value = m_ctx.evaluate
-                                  ? LocaleForm(m_ctx.evaluate(*x, static_cast<int>(i)).toStdString())
-                                  : QString();
+        const QString value =
+            LocaleForm(m_host.evaluate(*x, static_cast<int>(i)).toStdString());
         Label3[i]->setText(value);
         if (value.isEmpty())
             continue;
@@ -145,7 +139,7 @@ void frmEvalFX::Slider1_Change()
     if (!m_loaded)
         return;
     const int line = Slider1->value() - 1;
-    if (m_ctx.displayText && !m_ctx.displayText(line).isEmpty())
+    if (!m_host.displayText(line).isEmpty())
         drawFormula(line);
 }
 

@@ -8,7 +8,6 @@
 #include <QDialog>
 
 #include <array>
-#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -18,22 +17,21 @@ class QSlider;
 
 namespace linoveta {
 
-struct EvalFxContext {
-    int LastFunction = 0;
-    std::function<QString(int line)> displayText;          // char2str_disp
-    std::function<RgbValue(int line)> lineColor;
-    FormulaTypesetter typeset;
-    std::function<void()> preCalc;                           // PreCalcFX
+// What the dialog reads and calls in the main window.
+class EvalFxHost : public FormulaLines
+{
+public:
     // CalculateYEval: the value's text, "NA" on failure, "" for a line without an expression.
-    std::function<QString(double x, int line)> evaluate;
-    platform::MessageService *messages = nullptr;
+    virtual QString evaluate(double x, int line) = 0;
+    virtual platform::MessageService &messages() = 0;
 };
 
 class frmEvalFX : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmEvalFX(EvalFxContext context, QWidget *parent = nullptr);
+    // The host must outlive the dialog.
+    explicit frmEvalFX(EvalFxHost &host, QWidget *parent = nullptr);
 
     static inline const QString kNotANumber = QStringLiteral("x must be a number.");
 
@@ -61,7 +59,7 @@ private:
     void Form_Load();
     void drawFormula(int line);
 
-    EvalFxContext m_ctx;
+    EvalFxHost &m_host;
     bool m_loaded = false;
     bool m_centred = false;
 };

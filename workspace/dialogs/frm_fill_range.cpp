@@ -80,10 +80,35 @@ QPushButton *pictureButton(QWidget *parent, const char *image, const QString &ti
     return button;
 }
 
+QPushButton *captionButton(QWidget *parent, const QString &caption, int l, int t, int w, int h)
+{
+    auto *b = new PushButton(caption, parent);
+    b->setGeometry(px(l), px(t), px(w), px(h));
+    return b;
+}
+
+QLabel *label(const QString &caption, QWidget *parent, int l, int t, int w, int h)
+{
+    auto *lab = new QLabel(caption, parent);
+    lab->setGeometry(px(l), px(t), px(w), px(h));
+    return lab;
+}
+
+// A range box: seven characters may be typed, the program may set longer texts.
+QLineEdit *rangeBox(const QString &text, QWidget *parent, int l, int t, int w, int h,
+                    const QString &tip)
+{
+    auto *edit = new QLineEdit(text, parent);
+    edit->setGeometry(px(l), px(t), px(w), px(h));
+    edit->setToolTip(tip);
+    edit->setValidator(new TypingLimit(7, edit));
+    return edit;
+}
+
 } // namespace
 
-frmFillRange::frmFillRange(FillRangeContext context, QWidget *parent)
-    : QDialog(parent), m_ctx(std::move(context))
+frmFillRange::frmFillRange(FillRangeHost &host, FillRangeMemory &memory, QWidget *parent)
+    : QDialog(parent), m_host(host), m_memory(memory)
 {
     setWindowTitle(QStringLiteral("Calculate Area"));
     setModal(true);
@@ -95,24 +120,6 @@ void frmFillRange::buildLayout()
 {
     setFixedSize(px(4815), px(7095));
     UseLayoutFont(*this);
-    auto button = [this](const QString &caption, int l, int t, int w, int h, QWidget *parent) {
-        auto *b = new PushButton(caption, parent ? parent : this);
-        b->setGeometry(px(l), px(t), px(w), px(h));
-        return b;
-    };
-    auto label = [](const QString &caption, QWidget *parent, int l, int t, int w, int h) {
-        auto *lab = new QLabel(caption, parent);
-        lab->setGeometry(px(l), px(t), px(w), px(h));
-        return lab;
-    };
-    auto box = [](const QString &text, QWidget *parent, int l, int t, int w, int h,
-                      const QString &tip) {
-        auto *edit = new QLineEdit(text, parent);
-        edit->setGeometry(px(l), px(t), px(w), px(h));
-        edit->setToolTip(tip);
-        edit->setValidator(new TypingLimit(7, edit));
-        return edit;
-    };
 
     Slider1 = new QSlider(Qt::Vertical, this);
     Slider1->setRange(1, 5);
@@ -123,21 +130,10 @@ void frmFillRange::buildLayout()
     Slider1->setToolTip(QStringLiteral("Slide to select function."));
     Slider1->setGeometry(px(240), px(120), px(375), px(615));
 
-    Picture1 = new FormulaPicture(this);
+    Picture1 = new FormulaPicture(m_host, this);
     Picture1->setGeometry(px(720), px(120), px(3855), px(615));
 
-    Frame2 = new QGroupBox(QStringLiteral("Range"), this);
-    Frame2->setGeometry(px(240), px(840), px(4335), px(1335));
-    Label3 = label(QStringLiteral("x = ["), Frame2, 120, 390, 495, 285);
-    Text1 = box(QStringLiteral("-5"), Frame2, 615, 360, 1455, 315,
-                QStringLiteral("Start of interval"));
-    Label2 = label(QStringLiteral(";"), Frame2, 2115, 390, 135, 285);
-    Text2 = box(QStringLiteral("5"), Frame2, 2280, 360, 1455, 315,
-                QStringLiteral("End of interval"));
-    Label4 = label(QStringLiteral("]"), Frame2, 3780, 390, 135, 285);
-    Label1 = label(QStringLiteral("dx ="), Frame2, 120, 870, 495, 285);
-    Text3 = box(LocaleNumberText(0.1), Frame2, 615, 840, 1455, 315,
-                QStringLiteral("Step value"));
+    buildRangeFrame();
 
     Label5 = label(QStringLiteral("Area ="), this, 240, 2430, 735, 285);
     Text4 = new QLineEdit(this);
@@ -145,11 +141,45 @@ void frmFillRange::buildLayout()
     Text4->setToolTip(QStringLiteral("Calculated area"));
     FixBoxColours(*Text4, 0xC0FFFF, 0);   // the light yellow box, its area in black
 
-    Command1 = button(QStringLiteral("Shade Area"), 240, 2880, 2055, 375, nullptr);
-    Command3 = button(QStringLiteral("Calculate Area"), 2520, 2880, 2055, 375, nullptr);
+    Command1 = captionButton(this, QStringLiteral("Shade Area"), 240, 2880, 2055, 375);
+    Command3 = captionButton(this, QStringLiteral("Calculate Area"), 2520, 2880, 2055, 375);
     Command3->setToolTip(QStringLiteral(
         "Click here to calculate the area of the function within the x range."));
 
+    buildStyleFrame();
+    buildGraphOptions();
+
+    Command2 = captionButton(this, QStringLiteral("Close"), 2520, 6600, 2055, 375);
+
+    connect(Slider1, &QSlider::valueChanged, this, &frmFillRange::Slider1_Change);
+    connect(Command3, &QPushButton::clicked, this, &frmFillRange::Command3_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmFillRange::Command1_Click);
+    connect(Command4, &QPushButton::clicked, this, &frmFillRange::Command4_Click);
+    connect(Command5, &QPushButton::clicked, this, &frmFillRange::Command5_Click);
+    connect(Command6, &QPushButton::clicked, this, &frmFillRange::Command6_Click);
+    connect(Command7, &QPushButton::clicked, this, &frmFillRange::Command7_Click);
+    connect(Command8, &QPushButton::clicked, this, &frmFillRange::Command8_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmFillRange::Command2_Click);
+}
+
+void frmFillRange::buildRangeFrame()
+{
+    Frame2 = new QGroupBox(QStringLiteral("Range"), this);
+    Frame2->setGeometry(px(240), px(840), px(4335), px(1335));
+    Label3 = label(QStringLiteral("x = ["), Frame2, 120, 390, 495, 285);
+    Text1 = rangeBox(QStringLiteral("-5"), Frame2, 615, 360, 1455, 315,
+                     QStringLiteral("Start of interval"));
+    Label2 = label(QStringLiteral(";"), Frame2, 2115, 390, 135, 285);
+    Text2 = rangeBox(QStringLiteral("5"), Frame2, 2280, 360, 1455, 315,
+                     QStringLiteral("End of interval"));
+    Label4 = label(QStringLiteral("]"), Frame2, 3780, 390, 135, 285);
+    Label1 = label(QStringLiteral("dx ="), Frame2, 120, 870, 495, 285);
+    Text3 = rangeBox(LocaleNumberText(0.1), Frame2, 615, 840, 1455, 315,
+                     QStringLiteral("Step value"));
+}
+
+void frmFillRange::buildStyleFrame()
+{
     Frame1 = new QGroupBox(QStringLiteral("Shade Style"), this);
     Frame1->setGeometry(px(240), px(3360), px(4335), px(1695));
     // Style 1 (transparent) exists but is hidden; the seven others sit 600 twips apart, the
@@ -172,10 +202,13 @@ void frmFillRange::buildLayout()
     }
     Option1[0]->setChecked(true);
 
-    Command4 = button(QStringLiteral("Shade Color"), 2400, 4560, 2055, 375, nullptr);
+    Command4 = captionButton(this, QStringLiteral("Shade Color"), 2400, 4560, 2055, 375);
     Command4->setToolTip(QStringLiteral("Click here to change the shade color."));
     Command4->raise();
+}
 
+void frmFillRange::buildGraphOptions()
+{
     Frame3 = new QGroupBox(QStringLiteral("Graph Options"), this);
     Frame3->setGeometry(px(240), px(5160), px(4335), px(1215));
     Command5 = pictureButton(Frame3, ":/images/zoom_in.png", QStringLiteral("Zoom In"), 240, 285);
@@ -183,37 +216,21 @@ void frmFillRange::buildLayout()
     Command7 = pictureButton(Frame3, ":/images/toolbar/print.png", QStringLiteral("Print Graph"), 2400, 285);
     Command8 = pictureButton(Frame3, ":/images/toolbar/save.png", QStringLiteral("Save Graph As Bitmap"),
                              3360, 285);
-
-    Command2 = button(QStringLiteral("Close"), 2520, 6600, 2055, 375, nullptr);
-
-    connect(Slider1, &QSlider::valueChanged, this, &frmFillRange::Slider1_Change);
-    connect(Command3, &QPushButton::clicked, this, &frmFillRange::Command3_Click);
-    connect(Command1, &QPushButton::clicked, this, &frmFillRange::Command1_Click);
-    connect(Command4, &QPushButton::clicked, this, &frmFillRange::Command4_Click);
-    connect(Command5, &QPushButton::clicked, this, &frmFillRange::Command5_Click);
-    connect(Command6, &QPushButton::clicked, this, &frmFillRange::Command6_Click);
-    connect(Command7, &QPushButton::clicked, this, &frmFillRange::Command7_Click);
-    connect(Command8, &QPushButton::clicked, this, &frmFillRange::Command8_Click);
-    connect(Command2, &QPushButton::clicked, this, &frmFillRange::Command2_Click);
 }
 
 RgbValue frmFillRange::shadeColorValue() const
 {
-    if (!m_ctx.graph)
-        return kDefaultShadeColor;
-    return ColourFromText(m_ctx.graph->ShadeColor).value_or(kDefaultShadeColor);
+    return ColourFromText(m_host.graphWindow().ShadeColor).value_or(kDefaultShadeColor);
 }
 
 void frmFillRange::Form_Load()
 {
-    FillRangeMemory fresh;
-    FillRangeMemory &memory = m_ctx.memory ? *m_ctx.memory : fresh;
-    const bool reopened = m_ctx.FillRangeChoice && *m_ctx.FillRangeChoice > 0;
+    const bool reopened = m_memory.FillRangeChoice > 0;
     if (reopened) {
-        move(memory.formPos);
-        Text4->setText(memory.AreaRem);
-        Slider1->setValue(memory.slideRem);
-        Text3->setText(LocaleNumberText(memory.dxRem));
+        move(m_memory.formPos);
+        Text4->setText(m_memory.AreaRem);
+        Slider1->setValue(m_memory.slideRem);
+        Text3->setText(LocaleNumberText(m_memory.dxRem));
     } else {
         if (QWidget *main = parentWidget()) {
             const QRect frame = main->frameGeometry();
@@ -222,58 +239,52 @@ void frmFillRange::Form_Load()
         }
         Slider1->setValue(Slider1->minimum());
     }
-    if (m_ctx.FillRangeChoice)
-        *m_ctx.FillRangeChoice = 0;
+    m_memory.FillRangeChoice = 0;
 
     // Until a shading range is set, the range boxes show the graph window.
-    const double from = m_ctx.ShadeFrom ? *m_ctx.ShadeFrom : 0;
-    const double to = m_ctx.ShadeTo ? *m_ctx.ShadeTo : 0;
-    if (from == 0 && to == 0) {
-        if (m_ctx.graph) {
-            Text1->setText(LocaleNumberText(m_ctx.graph->XMin));
-            Text2->setText(LocaleNumberText(m_ctx.graph->XMax));
-        }
+    const ShadeRange shade = m_host.shadeRange();
+    if (shade.from == 0 && shade.to == 0) {
+        Text1->setText(LocaleNumberText(m_host.graphWindow().XMin));
+        Text2->setText(LocaleNumberText(m_host.graphWindow().XMax));
     } else {
-        Text1->setText(LocaleNumberText(from));
-        Text2->setText(LocaleNumberText(to));
+        Text1->setText(LocaleNumberText(shade.from));
+        Text2->setText(LocaleNumberText(shade.to));
     }
 
     paintSwatches();
     for (auto *option : Option1)
         option->setChecked(false);
-    const int style = m_ctx.plotFillStyle ? m_ctx.plotFillStyle() : 0;
+    const int style = m_host.plotSurface().fillStyle();
     if (style >= 0 && style < 8)
         Option1[static_cast<std::size_t>(style)]->setChecked(true);
 
     drawFormula(Slider1->value() - 1);
 
-    if (m_ctx.LastFunction == 0) {
+    const int last = m_host.lastFunction();
+    if (last == 0) {
         Slider1->hide();
         Picture1->setGeometry(px(240), px(120), px(4335), px(615));
         Command1->setToolTip(QStringLiteral(
             "Click here to shade the area of the function within the x range."));
     } else {
-        Slider1->setMaximum(m_ctx.LastFunction + 1);
+        Slider1->setMaximum(last + 1);
         Command1->setEnabled(false);
     }
-    if (m_ctx.CurrentFunction)
-        *m_ctx.CurrentFunction = Slider1->value() - 1;
+    m_host.setCurrentFunction(Slider1->value() - 1);
     m_loaded = true;
 }
 
 void frmFillRange::paintSwatches()
 {
     const RgbValue fill = shadeColorValue();
-    const RgbValue back = m_ctx.plotBackColor ? m_ctx.plotBackColor() : 0xFFFFFF;
+    const RgbValue back = m_host.plotSurface().backColor();
     for (QWidget *shape : Shape1)
         static_cast<StyleSwatch *>(shape)->setColours(fill, back);
 }
 
 void frmFillRange::drawFormula(int line)
 {
-    const QString text = m_ctx.displayText ? m_ctx.displayText(line) : QString();
-    const RgbValue colour = m_ctx.lineColor ? m_ctx.lineColor(line) : 0;
-    Picture1->showFormula(text, colour, m_ctx.typeset);
+    Picture1->showFormula(m_host.displayText(line), m_host.lineColor(line));
 }
 
 int frmFillRange::selectedStyle() const
@@ -289,11 +300,9 @@ void frmFillRange::Slider1_Change()
     if (!m_loaded)
         return;   // the opening draws the picture itself
     const int line = Slider1->value() - 1;
-    const QString text = m_ctx.displayText ? m_ctx.displayText(line) : QString();
-    if (text.isEmpty())
+    if (m_host.displayText(line).isEmpty())
         return;
-    if (m_ctx.CurrentFunction)
-        *m_ctx.CurrentFunction = line;
+    m_host.setCurrentFunction(line);
     drawFormula(line);
 }
 
@@ -301,19 +310,15 @@ void frmFillRange::Command3_Click()
 {
     const int line = Slider1->value() - 1;
     const auto f = [this, line](const double *xs, double *ys, std::size_t n) {
-        if (m_ctx.areaValues)
-            m_ctx.areaValues(xs, ys, n, line);
-        else
-            std::fill(ys, ys + n, 0.0);
+        m_host.areaValues(xs, ys, n, line);
     };
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const AreaSum::Result result = AreaSum::Calculate(Text1->text(), Text2->text(),
                                                       Text3->text(), QLocale(), f,
-                                                      m_ctx.preCalc);
+                                                      [this] { m_host.preCalc(); });
     QApplication::restoreOverrideCursor();
     if (!result.message.isEmpty()) {
-        if (m_ctx.messages)
-            m_ctx.messages->message(this, result.message);
+        m_host.messages().message(this, result.message);
         return;
     }
     Text4->setText(result.text);
@@ -321,37 +326,29 @@ void frmFillRange::Command3_Click()
 
 void frmFillRange::takeShadeRange()
 {
-    if (m_ctx.ShadeFrom)
-        *m_ctx.ShadeFrom = BoxNumberValue(Text1->text());
-    if (m_ctx.ShadeTo)
-        *m_ctx.ShadeTo = BoxNumberValue(Text2->text());
+    m_host.setShadeRange({BoxNumberValue(Text1->text()), BoxNumberValue(Text2->text())});
 }
 
 void frmFillRange::Command1_Click()
 {
     takeShadeRange();
-    if (m_ctx.FillRangeChoice)
-        *m_ctx.FillRangeChoice = 1;
-    if (m_ctx.graph)
-        m_ctx.graph->ShadeFillStyle = selectedStyle();
+    m_memory.FillRangeChoice = 1;
+    m_host.graphWindow().ShadeFillStyle = selectedStyle();
     accept();
 }
 
 void frmFillRange::zoom(bool in)
 {
     takeShadeRange();
-    if (m_ctx.FillRangeChoice)
-        *m_ctx.FillRangeChoice = 2;
-    if (m_ctx.graph) {
-        // The stops are those of the main window's zoom commands.
-        if (in)
-            m_ctx.graph->ZoomIn();
-        else
-            m_ctx.graph->ZoomOut();
-        m_ctx.graph->ShadeFillStyle = selectedStyle();
-    }
-    if (m_ctx.setPlotFillStyle)
-        m_ctx.setPlotFillStyle(selectedStyle());
+    m_memory.FillRangeChoice = 2;
+    GraphWindow &graph = m_host.graphWindow();
+    // The stops are those of the main window's zoom commands.
+    if (in)
+        graph.ZoomIn();
+    else
+        graph.ZoomOut();
+    graph.ShadeFillStyle = selectedStyle();
+    m_host.plotSurface().setFillStyle(selectedStyle());
     accept();
 }
 
@@ -360,38 +357,30 @@ void frmFillRange::Command6_Click() { zoom(false); }
 
 void frmFillRange::Command4_Click()
 {
-    if (!m_ctx.colors || !m_ctx.graph)
-        return;
-    const RgbValue chosen = m_ctx.colors->chooseColor(this, shadeColorValue());
-    m_ctx.graph->ShadeColor = ColourText(chosen);
+    const RgbValue chosen = m_host.colors().chooseColor(this, shadeColorValue());
+    m_host.graphWindow().ShadeColor = ColourText(chosen);
     paintSwatches();
     update();
 }
 
-void frmFillRange::Command7_Click()
-{
-    if (m_ctx.printGraph)
-        m_ctx.printGraph(this);
-}
+void frmFillRange::Command7_Click() { m_host.printGraph(this); }
 
 void frmFillRange::Command8_Click()
 {
-    if (m_ctx.saveBitmap)
-        m_ctx.saveBitmap(this, DefaultBitmapName(m_ctx.today ? m_ctx.today()
-                                                             : QDate::currentDate()));
+    m_host.saveBitmap(this, DefaultBitmapName(m_host.today()));
 }
 
 void frmFillRange::Command2_Click() { reject(); }
 
 void frmFillRange::Form_Unload()
 {
-    if (m_unloaded || !m_ctx.memory)
+    if (m_unloaded)
         return;
     m_unloaded = true;
-    m_ctx.memory->formPos = pos();
-    m_ctx.memory->AreaRem = Text4->text();
-    m_ctx.memory->slideRem = Slider1->value();
-    m_ctx.memory->dxRem = BoxNumberValue(Text3->text());
+    m_memory.formPos = pos();
+    m_memory.AreaRem = Text4->text();
+    m_memory.slideRem = Slider1->value();
+    m_memory.dxRem = BoxNumberValue(Text3->text());
 }
 
 void frmFillRange::done(int result)

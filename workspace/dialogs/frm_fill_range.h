@@ -10,8 +10,7 @@
 #include <QPoint>
 
 #include <array>
-#include <functional>
-#include <string>
+#include <cstddef>
 
 class QFrame;
 class QGroupBox;
@@ -25,43 +24,49 @@ namespace linoveta {
 
 // What the dialog keeps from one closing to the next reopening, for the whole run.
 struct FillRangeMemory {
+    // The last answer: 1 Shade Area, 2 a zoom button, 0 closed. The opening after a 1 or a 2
+    // is a reopening, which restores the rest.
+    int FillRangeChoice = 0;
     QPoint formPos;   // formL, formT: where the dialog was when it last closed
     QString AreaRem;
     int slideRem = 1;
     double dxRem = 0.1;
 };
 
-// Everything the dialog reads and writes, given by the main window.
-struct FillRangeContext {
-    GraphWindow *graph = nullptr;   // XMin..YMax, ShadeColor, ShadeFillStyle
-    double *ShadeFrom = nullptr;
-    double *ShadeTo = nullptr;
-    int *FillRangeChoice = nullptr;
-    int *CurrentFunction = nullptr;
-    int LastFunction = 0;
-    FillRangeMemory *memory = nullptr;
+// ShadeFrom and ShadeTo: the x range of the shading; both 0 until one has been set.
+struct ShadeRange {
+    double from = 0;
+    double to = 0;
+};
 
-    std::function<QString(int line)> displayText;   // char2str_disp
-    std::function<RgbValue(int line)> lineColor;     // the main window's swatch colours
-    std::function<RgbValue()> plotBackColor;
-    std::function<int()> plotFillStyle;
-    std::function<void(int)> setPlotFillStyle;
-    FormulaTypesetter typeset;
-    std::function<void()> preCalc;                    // PreCalcFX
+// What the dialog reads and changes in the main window.
+class FillRangeHost : public FormulaLines
+{
+public:
+    // XMin..YMax, ShadeColor and ShadeFillStyle; the zoom buttons change it.
+    virtual GraphWindow &graphWindow() = 0;
+    virtual ShadeRange shadeRange() const = 0;
+    virtual void setShadeRange(ShadeRange range) = 0;
+    virtual void setCurrentFunction(int line) = 0;
+    // The plot's picture: its background colour and the fill style the shading is drawn with.
+    virtual Surface &plotSurface() = 0;
     // CalculateYArea as numbers: ys[i] for xs[i], i < n.
-    std::function<void(const double *xs, double *ys, std::size_t n, int line)> areaValues;
-    platform::MessageService *messages = nullptr;
-    platform::ColorDialog *colors = nullptr;
-    std::function<void(QWidget *over)> printGraph;    // Print Options, modal over the dialog
-    std::function<void(QWidget *over, const QString &defaultName)> saveBitmap;
-    std::function<QDate()> today;
+    virtual void areaValues(const double *xs, double *ys, std::size_t n, int line) = 0;
+    virtual platform::MessageService &messages() = 0;
+    virtual platform::ColorDialog &colors() = 0;
+    virtual QDate today() const = 0;
+    // Print Options, modal over the dialog.
+    virtual void printGraph(QWidget *over) = 0;
+    // The bitmap export, its file dialog over the dialog.
+    virtual void saveBitmap(QWidget *over, const QString &defaultName) = 0;
 };
 
 class frmFillRange : public QDialog
 {
     Q_OBJECT
 public:
-    frmFillRange(FillRangeContext context, QWidget *parent = nullptr);
+    // The host and the memory must outlive the dialog.
+    frmFillRange(FillRangeHost &host, FillRangeMemory &memory, QWidget *parent = nullptr);
 
     // The default shading colour (light grey) when none has been set.
     static constexpr RgbValue kDefaultShadeColor = 0xE0E0E0;
@@ -100,6 +105,9 @@ public slots:
 
 private:
     void buildLayout();
+    void buildRangeFrame();
+    void buildStyleFrame();
+    void buildGraphOptions();
     void Form_Load();
     void Form_Unload();
     void drawFormula(int line);
@@ -108,7 +116,8 @@ private:
     void zoom(bool in);
     RgbValue shadeColorValue() const;
 
-    FillRangeContext m_ctx;
+    FillRangeHost &m_host;
+    FillRangeMemory &m_memory;
     bool m_loaded = false;
     bool m_unloaded = false;
 };

@@ -17,9 +17,9 @@
 
 namespace linoveta {
 
-frmPrintSetup::frmPrintSetup(PrinterService &printer, PrintSetupCommands commands,
-                             const QDate &today, QWidget *parent)
-    : QDialog(parent), m_printer(printer), m_commands(std::move(commands))
+frmPrintSetup::frmPrintSetup(PrinterService &printer, PrintSetupHost &host, const QDate &today,
+                             QWidget *parent)
+    : QDialog(parent), m_printer(printer), m_host(host)
 {
     constexpr auto px = twips;
     setWindowTitle(QStringLiteral("Print Options"));
@@ -103,7 +103,7 @@ bool frmPrintSetup::eventFilter(QObject *watched, QEvent *event)
 void frmPrintSetup::Command2_Click()
 {
     // After a failed print the window stays open and nothing is reported.
-    if (!m_commands.printTheGraph || !m_commands.printTheGraph())
+    if (!m_host.printTheGraph())
         return;
     accept();
 }
@@ -115,8 +115,7 @@ void frmPrintSetup::Command1_Click()
 
 void frmPrintSetup::Command3_Click()
 {
-    if (m_commands.printSetup)
-        m_commands.printSetup(this);
+    m_host.printSetup(this);
     Form_Paint();
     repaint();
     // The set-up dialog is gone; the user goes on here, not in the window behind.

@@ -6,8 +6,6 @@
 #include <QDate>
 #include <QDialog>
 
-#include <functional>
-
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -18,20 +16,24 @@ namespace linoveta {
 class PrinterService;
 
 // What the window calls back in the main window.
-struct PrintSetupCommands {
+class PrintSetupHost
+{
+public:
+    virtual ~PrintSetupHost() = default;
     // PrintTheGraph: false when the page could not be printed.
-    std::function<bool()> printTheGraph;
+    virtual bool printTheGraph() = 0;
     // mnuGraphPrintSetup_Click: the printer set-up dialog over `over`, which gets the focus
     // back when it closes.
-    std::function<void(QWidget *over)> printSetup;
+    virtual void printSetup(QWidget *over) = 0;
 };
 
 class frmPrintSetup : public QDialog
 {
     Q_OBJECT
 public:
-    // The printer must outlive the window. When the parent closes, the window closes too.
-    frmPrintSetup(PrinterService &printer, PrintSetupCommands commands, const QDate &today,
+    // The printer and the host must outlive the window. When the parent closes, the window
+    // closes too.
+    frmPrintSetup(PrinterService &printer, PrintSetupHost &host, const QDate &today,
                   QWidget *parent = nullptr);
 
     QGroupBox *Frame2 = nullptr;
@@ -58,7 +60,7 @@ private:
     void Form_Paint();
 
     PrinterService &m_printer;
-    PrintSetupCommands m_commands;
+    PrintSetupHost &m_host;
 };
 
 } // namespace linoveta
