@@ -264,6 +264,21 @@ void Plotter::recordBreak(double x)
         m_lastBreaks.push_back(x);
 }
 
+// The clip rectangle and the heights the searches use: the window stays as it is for the whole
+// redraw.
+void Plotter::fixWindowBounds()
+{
+    const GraphWindow& w = m_window;
+    const double spanX = std::fabs(w.XMax - w.XMin), spanY = std::fabs(w.YMax - w.YMin);
+    m_clipLeft = std::min(w.XMin, w.XMax) - spanX;
+    m_clipRight = std::max(w.XMin, w.XMax) + spanX;
+    m_clipBottom = std::min(w.YMin, w.YMax) - spanY;
+    m_clipTop = std::max(w.YMin, w.YMax) + spanY;
+    m_top = std::max(w.YMin, w.YMax);
+    m_bottom = std::min(w.YMin, w.YMax);
+    m_pixel = (m_top - m_bottom) / std::max(m_surface.sizePixels().height(), 1.0);
+}
+
 void Plotter::formPaint(const PlotControls& controls, const ShadeBand& shade)
 {
     GraphWindow& w = m_window;
@@ -272,17 +287,7 @@ void Plotter::formPaint(const PlotControls& controls, const ShadeBand& shade)
     m_lastBreaks.clear();
     m_sampleCounts.fill(0);
 
-    {
-        // The window stays as it is for the whole redraw.
-        const double spanX = std::fabs(w.XMax - w.XMin), spanY = std::fabs(w.YMax - w.YMin);
-        m_clipLeft = std::min(w.XMin, w.XMax) - spanX;
-        m_clipRight = std::max(w.XMin, w.XMax) + spanX;
-        m_clipBottom = std::min(w.YMin, w.YMax) - spanY;
-        m_clipTop = std::max(w.YMin, w.YMax) + spanY;
-        m_top = std::max(w.YMin, w.YMax);
-        m_bottom = std::min(w.YMin, w.YMax);
-        m_pixel = (m_top - m_bottom) / std::max(m_surface.sizePixels().height(), 1.0);
-    }
+    fixWindowBounds();
 
     Run run;
     run.ShadeStart = shade.ShadeFrom >= w.XMin ? shade.ShadeFrom : w.XMin;

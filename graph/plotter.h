@@ -226,6 +226,7 @@ private:
     struct Run;       // the working values of one call
     struct CurveWalk; // the working values of one curve
 
+    void fixWindowBounds();
     void drawGrid(const PlotControls& controls);
     void drawAxes();
     void drawEdgeLabels();
