@@ -358,17 +358,30 @@ BENCHMARK(BM_RedrawFiveFormulas)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_RedrawSinTerms(benchmark::State& state) { RedrawScene(state, SinTermsScene()); }
 BENCHMARK(BM_RedrawSinTerms)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Prepares the calculator from a window's formula tables, as the window itself does.
+class TablesPreparer : public ExpressionPreparer
+{
+public:
+    explicit TablesPreparer(const FormulaTables& tables) : m_tables(tables) {}
+    void PrepareExpressions(frmCalcFX& calc) override { calc.PreCalcFX(m_tables); }
+
+private:
+    const FormulaTables& m_tables;
+};
+
 // The number of segments the plotter draws for the window's formulas on a 400 x 400 picture.
 int SegmentsOfRedraw(Window& w)
 {
     GraphWindow window = w.program.graph;
     RecordingSurface surface(QSizeF(400, 400));
     frmCalcFX calc;
-    CalcFxEvaluator evaluator(calc, [&] { calc.PreCalcFX(w.tables()); });
+    TablesPreparer preparer(w.tables());
+    CalcFxEvaluator evaluator(calc, preparer);
     std::array<double, kBreakEntries> breakX{};
     std::array<bool, kBreakEntries> breakFlag{};
     int breakCount = 0;
-    Plotter plotter(window, surface, evaluator, {breakX, breakFlag, breakCount});
+    QuietPlotHost plotHost;
+    Plotter plotter(window, surface, evaluator, {breakX, breakFlag, breakCount}, plotHost);
     PlotControls controls;
     controls.lineColours = {0x0000FF, 0x008000, 0xFF0000, 0x008080, 0x800080};
     controls.lastFunction = w.tables().LastFunction;

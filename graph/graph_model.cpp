@@ -4,13 +4,15 @@
 
 namespace linoveta {
 
-GraphModel::GraphModel(Program& program, Surface& surface, PlotViewHost& host)
+GraphModel::GraphModel(Program& program, Surface& surface, PlotViewHost& viewHost, PlotHost& plotHost)
     : m_program(program),
-      m_evaluator(m_calc, [this] { m_calc.PreCalcFX(m_program.engine.tables); }),
-      m_plotter(program.graph, surface, m_evaluator, program.breaks.view()),
-      m_view(program.graph, surface, host)
+      m_evaluator(m_calc, *this),
+      m_plotter(program.graph, surface, m_evaluator, program.breaks.view(), plotHost),
+      m_view(program.graph, surface, viewHost)
 {
 }
+
+void GraphModel::PrepareExpressions(frmCalcFX& calc) { calc.PreCalcFX(m_program.engine.tables); }
 
 void GraphModel::formPaint(PlotControls controls)
 {

@@ -11,10 +11,12 @@ namespace linoveta {
 
 struct Program;
 
-class GraphModel
+// It prepares its evaluator's expressions from the program's formula tables.
+class GraphModel : private ExpressionPreparer
 {
 public:
-    GraphModel(Program& program, Surface& surface, PlotViewHost& host);
+    // viewHost runs the view's redraws; plotHost is the plotter's (busy cursor, number texts).
+    GraphModel(Program& program, Surface& surface, PlotViewHost& viewHost, PlotHost& plotHost);
     GraphModel(const GraphModel&) = delete;
     GraphModel& operator=(const GraphModel&) = delete;
 
@@ -29,6 +31,8 @@ public:
     frmCalcFX& calc() { return m_calc; }
 
 private:
+    void PrepareExpressions(frmCalcFX& calc) override;
+
     Program& m_program;
     frmCalcFX m_calc;
     CalcFxEvaluator m_evaluator;

@@ -126,16 +126,12 @@ struct Plotter::Run {
     }
 };
 
-Plotter::Plotter(GraphWindow& window, Surface& surface, PlotEvaluator& evaluator, PlotBreaks breaks)
-    : m_window(window), m_surface(surface), m_evaluator(evaluator), m_breaks(breaks)
-{
-}
+QString QuietPlotHost::numberText(double v) const { return LocaleNumberText(v); }
 
-QString Plotter::text(double v) const
+Plotter::Plotter(GraphWindow& window, Surface& surface, PlotEvaluator& evaluator, PlotBreaks breaks,
+                 PlotHost& host)
+    : m_window(window), m_surface(surface), m_evaluator(evaluator), m_breaks(breaks), m_host(host)
 {
-    if (numberText)
-        return numberText(v);
-    return LocaleNumberText(v);
 }
 
 bool Plotter::drawLine(double x1, double y1, double x2, double y2)
@@ -190,12 +186,16 @@ constexpr int kRunOffHalvings = 64;
 Plotter::BreakSearch Plotter::searchBreak(double a, std::optional<double> fa, double b,
                                           std::optional<double> fb, int line)
 {
-    const GraphWindow& w = m_window;
-    const double top = std::max(w.YMin, w.YMax), bottom = std::min(w.YMin, w.YMax);
-    const double pixel = (top - bottom) / std::max(m_surface.sizePixels().height(), 1.0);
     BreakSearch s{false, a, fa, b, fb};
-    if (!(pixel > 0) || !std::isfinite(pixel) || !(a < b) || (!fa && !fb))
+    if ((!fa && !fb) || !(a < b) || !(m_pixel > 0) || !std::isfinite(m_pixel))
         return s;
+    return halveBreak(s, line);
+}
+
+// searchBreak's halvings, from the two samples in s.
+Plotter::BreakSearch Plotter::halveBreak(BreakSearch s, int line)
+{
+    const double top = m_top, bottom = m_bottom, pixel = m_pixel;
     auto settled = [&](const std::optional<double>& v) { return !v || *v > top || *v < bottom; };
     auto change = [](const std::optional<double>& u, const std::optional<double>& v) {
         if (!u && !v)
@@ -240,8 +240,7 @@ void Plotter::drawRunOff(double a, std::optional<double> fa, double b, std::opti
             m_window.GraphVisible = true;
         return;
     }
-    const GraphWindow& w = m_window;
-    const double top = std::max(w.YMin, w.YMax), bottom = std::min(w.YMin, w.YMax);
+    const double top = m_top, bottom = m_bottom;
     auto beyond = [&](const std::optional<double>& v) { return v && (*v > top || *v < bottom); };
     auto edgeOf = [&](double v) { return v > top ? top : bottom; };
     auto runOff = [&](double x, const std::optional<double>& sample, const std::optional<double>& limit) {
@@ -265,24 +264,30 @@ void Plotter::recordBreak(double x)
         m_lastBreaks.push_back(x);
 }
 
+// The clip rectangle and the heights the searches use: the window stays as it is for the whole
+// redraw.
+void Plotter::fixWindowBounds()
+{
+    const GraphWindow& w = m_window;
+    const double spanX = std::fabs(w.XMax - w.XMin), spanY = std::fabs(w.YMax - w.YMin);
+    m_clipLeft = std::min(w.XMin, w.XMax) - spanX;
+    m_clipRight = std::max(w.XMin, w.XMax) + spanX;
+    m_clipBottom = std::min(w.YMin, w.YMax) - spanY;
+    m_clipTop = std::max(w.YMin, w.YMax) + spanY;
+    m_top = std::max(w.YMin, w.YMax);
+    m_bottom = std::min(w.YMin, w.YMax);
+    m_pixel = (m_top - m_bottom) / std::max(m_surface.sizePixels().height(), 1.0);
+}
+
 void Plotter::formPaint(const PlotControls& controls, const ShadeBand& shade)
 {
     GraphWindow& w = m_window;
-    if (setBusy)
-        setBusy(true);
+    m_host.setBusy(true);
     m_evaluator.PreCalcFX();
-    m_sweepBlocks = 0;
     m_lastBreaks.clear();
     m_sampleCounts.fill(0);
 
-    {
-        // The window stays as it is for the whole redraw.
-        const double spanX = std::fabs(w.XMax - w.XMin), spanY = std::fabs(w.YMax - w.YMin);
-        m_clipLeft = std::min(w.XMin, w.XMax) - spanX;
-        m_clipRight = std::max(w.XMin, w.XMax) + spanX;
-        m_clipBottom = std::min(w.YMin, w.YMax) - spanY;
-        m_clipTop = std::max(w.YMin, w.YMax) + spanY;
-    }
+    fixWindowBounds();
 
     Run run;
     run.ShadeStart = shade.ShadeFrom >= w.XMin ? shade.ShadeFrom : w.XMin;
@@ -323,8 +328,7 @@ void Plotter::formPaint(const PlotControls& controls, const ShadeBand& shade)
         m_coordinates.clear();
 
         if (controls.pointSeriesMode) {
-            if (setBusy)
-                setBusy(false);
+            m_host.setBusy(false);
             return;
         }
         const int last = std::min(controls.lastFunction, 4);
@@ -332,8 +336,7 @@ void Plotter::formPaint(const PlotControls& controls, const ShadeBand& shade)
             drawCurve(run, controls, line);
     }
 
-    if (setBusy)
-        setBusy(false);
+    m_host.setBusy(false);
     m_breaks.Clear();
 }
 
@@ -372,13 +375,13 @@ void Plotter::drawEdgeLabels()
         m_surface.setCurrentY(y);
         m_surface.print(label);
     };
-    at(w.XMin, 0, text(w.XMin));
+    at(w.XMin, 0, m_host.numberText(w.XMin));
     at(0, 0, QStringLiteral("0"));
-    at(0, w.YMax, text(w.YMax));
-    const QString yMin = text(w.YMin);
+    at(0, w.YMax, m_host.numberText(w.YMax));
+    const QString yMin = m_host.numberText(w.YMin);
     // The height runs with the upward scale (negative), so the label ends at the bottom edge.
     at(0, w.YMin - m_surface.textHeight(yMin), yMin);
-    const QString xMax = text(w.XMax);
+    const QString xMax = m_host.numberText(w.XMax);
     at(w.XMax - m_surface.textWidth(xMax + QStringLiteral("  ")), 0, xMax);
 }
 
@@ -405,6 +408,40 @@ void Plotter::drawQuadrantLabels()
     m_surface.setFontSize(8.25);
 }
 
+// The working values of one curve's walk over the samples.
+struct Plotter::CurveWalk {
+    CurveWalk(PlotEvaluator& evaluator, int line, double step, RgbValue colour)
+        : line(line), step(step), colour(colour), values(evaluator, line, step), search(values, step)
+    {
+    }
+
+    int line;
+    double step;
+    RgbValue colour;
+    // f(x) for the probes; the jump search's walk by the step is evaluated ahead in groups, and
+    // each search takes over what the one before walked.
+    StepWalkValues values;
+    JumpSearchWalk search;
+    // The previous sample of this line, whatever the error rule made of it, for the search
+    // between neighbouring samples; and the one before the current sample, for the segment rule.
+    bool hasSample = false;
+    double sampleX = 0;
+    std::optional<double> sampleValue;
+    bool sampleJump = false;
+    bool hadSample = false;
+    double beforeX = 0;
+    std::optional<double> beforeValue;
+    // PrevX and PrevY hold a point of this curve (not the origin or another line's point, nor a
+    // height kept from a sample that was not a number).
+    bool ownPrevious = false;
+    int sampleCount = 0;   // samples that got past the error check
+
+    // f(x); a value that is not a number is a failed step. It lasts until the next call.
+    const std::optional<double>& f(double x) { return values(x); }
+};
+
+// Every sample of one line from a step before the window to a step after it, by the error rule,
+// the jump rule and the segment rule.
 void Plotter::drawCurve(Run& run, const PlotControls& controls, int line)
 {
     const GraphWindow& w = m_window;
@@ -413,16 +450,11 @@ void Plotter::drawCurve(Run& run, const PlotControls& controls, int line)
     if (line > 0)
         m_surface.setForeColor(colour);
     run.SkipNextSegment = false;
-    int sampleCount = 0;
     m_sampleCounts[static_cast<std::size_t>(line)] = 0;
     if (!(step > 0) || !std::isfinite(step))
         return; // a window the scale refused has no sampling step
 
-    // f(x) for the probes; a value that is not a number is a failed step. The jump search's
-    // walk by the step is evaluated ahead in groups; f's value lasts until its next call.
-    StepWalkValues walk(m_evaluator, line, step);
-    auto f = [&](double x) -> const std::optional<double>& { return walk(x); };
-
+    CurveWalk curve(m_evaluator, line, step, colour);
     const double xFrom = w.XMin - step;
     const double xTo = w.XMax + step;
     const bool hasExpression = m_evaluator.HasExpression(line);
@@ -431,15 +463,6 @@ void Plotter::drawCurve(Run& run, const PlotControls& controls, int line)
     ahead.next = 0;
     m_collectCurveLines = true;
     m_curveLines.clear();
-    // The previous sample of this line, whatever the error rule made of it, for the search
-    // between neighbouring samples.
-    bool hasSample = false;
-    double sampleX = 0;
-    std::optional<double> sampleValue;
-    bool sampleJump = false;
-    // PrevX and PrevY hold a point of this curve (not the origin or another line's point, nor a
-    // height kept from a sample that was not a number).
-    bool ownPrevious = false;
     long guard = 0;
     for (double x = xFrom; x <= xTo && guard < kMaxSamples; x += step, ++guard) {
         if (!hasExpression) {
@@ -448,191 +471,212 @@ void Plotter::drawCurve(Run& run, const PlotControls& controls, int line)
         }
         if (!ahead.block || ahead.next == ahead.block->xr.size())
             evaluateAhead(ahead, x, guard, xTo, step, line);
-        const std::size_t k = ahead.next++;
-        const double xr = ahead.block->xr[k];
-        // The sample and its four jump probes, evaluated together.
-        const std::optional<double>* value = &ahead.values[k];
-
-        // A break between this sample and the one before (a value that is not a number on one
-        // side, a change of sign beyond +-5, or a jump seen by either's probes) may hide a
-        // branch running off the window between them.
-        const bool hadSample = hasSample;
-        const double beforeX = sampleX;
-        const std::optional<double> beforeValue = sampleValue;
-        {
-            const bool jumpHere = ahead.probes[k].jump;
-            if (hasSample && xr > sampleX) {
-                const bool oneMissing = sampleValue.has_value() != value[0].has_value();
-                const bool acrossFive = sampleValue && value[0] &&
-                    ((*sampleValue > 5 && *value[0] < -5) || (*sampleValue < -5 && *value[0] > 5));
-                if (oneMissing || acrossFive || jumpHere || sampleJump)
-                    drawRunOff(sampleX, sampleValue, xr, value[0], line, acrossFive);
-            }
-            hasSample = true;
-            sampleX = xr;
-            sampleValue = value[0];
-            sampleJump = jumpHere;
-        }
-
-        if (const auto v = value[0])
-            run.y = *v;
-        else
-            run.Fail();
-
-        // Break probe beside a failed sample: the curve exists next to it.
-        if (run.PlotErrorFlag) {
-            const std::ptrdiff_t b = ahead.beside[k];
-            const auto* beside = b >= 0 ? &ahead.besideValues[static_cast<std::size_t>(b)] : nullptr;
-            const bool besideCurve = beside ? beside[0] || beside[1] : f(xr + step) || f(xr - step);
-            if (besideCurve)
-                recordBreak(xr);
-        }
-
-        run.JumpProbeFailed = false;
-        bool jump = false;
-        {
-            const ProbeOutcome probes = ahead.probes[k];
-            if (probes.failed)
-                run.Fail();
-            jump = probes.jump;
-        }
-
-        if (jump) {
-            if (run.JumpProbeFailed) {
-                run.PrevX = xr;
-                run.PrevY = run.y;
-                ownPrevious = value[0].has_value();
-                continue;
-            }
-            m_surface.setDrawWidth(controls.lineWidth);
-            const double unbounded = HUGE_VAL;
-            // Which way the curve leaves: a probe that fails counts as upwards, and as a pole
-            // that may reach any height.
-            auto probe = [&](double at) {
-                const auto v = f(at);
-                if (!v)
-                    run.Fail();
-                return v;
-            };
-            // The heights known to lie on the curve: a value that is not a number may hide a
-            // pole, so then every height counts.
-            auto span = [&](std::initializer_list<std::optional<double>> values) {
-                double lo = unbounded, hi = -unbounded;
-                for (const auto& v : values) {
-                    if (!v)
-                        return std::make_pair(-unbounded, unbounded);
-                    lo = std::min(lo, *v);
-                    hi = std::max(hi, *v);
-                }
-                return std::make_pair(lo, hi);
-            };
-
-            // The line from the previous point to the edge the curve leaves by. Until this curve
-            // has a point of its own, that point is the origin or another line's last point: no
-            // line.
-            const auto leaving = probe(xr - 0.001);
-            const double leaveEdge = !leaving || *leaving > 0 ? w.YMax : w.YMin;
-            const auto [leaveLo, leaveHi] = ownPrevious
-                ? span({run.PrevY, leaving, value[0]})
-                : std::make_pair(unbounded, -unbounded);
-            if (!drawJumpLine(run.PrevX, run.PrevY, leaveEdge, leaveLo, leaveHi))
-                run.Fail();
-
-            double scanX = xr + step;
-            int count = 0;
-            std::optional<double> inside;
-            for (;;) {
-                // A value that stays outside the window whatever its rounding needs no rounding.
-                if (const std::optional<double>* v = walk.UnlessOutside(scanX, w.YMin, w.YMax)) {
-                    if (!*v)
-                        run.Fail();
-                    if (*v && **v <= w.YMax && **v >= w.YMin) {
-                        inside = *v;
-                        break;
-                    }
-                }
-                if (++count > kForwardSearchLimit)
-                    break;
-                scanX += step;
-            }
-            scanX += step;
-            const auto entering = probe(xr + 0.001);
-            const double enterEdge = !entering || *entering > 0 ? w.YMax : w.YMin;
-            const auto reentry = f(scanX);
-            // The re-entry line, one step past the first sample back inside the window; with
-            // none inside within the search, the curve never came back and there is no line.
-            // It keeps to the heights of the curve there: how the curve came back from the edge
-            // lies a step or two to the left, where the segments and the search between samples
-            // draw it.
-            if (!reentry) {
-                run.Fail();
-            } else {
-                const auto [enterLo, enterHi] = inside
-                    ? span({reentry, inside})
-                    : std::make_pair(unbounded, -unbounded);
-                if (!drawJumpLine(scanX, enterEdge, *reentry, enterLo, enterHi))
-                    run.Fail();
-            }
-        }
-
-        run.JumpProbeFailed = false;
-        if (run.PlotErrorFlag) {
-            run.PlotErrorFlag = false;
-            continue;
-        }
-
-        ++sampleCount;
-        const double y = run.y;
-        if (w.YMin <= y && y <= w.YMax && WholeHundredths(xr)) {
-            m_coordinates.push_back({"x=" + text(xr).toStdString() + "  y=" + text(Round(y, 2)).toStdString(),
-                                     colour});
-        }
-
-        // A segment the error rule or the line's start leaves out is still the curve when it
-        // joins this curve's own previous sample, the one just before, and the curve is
-        // continuous between them (the failure that set the rule lies elsewhere).
-        const bool besideOwnSample = ownPrevious && hadSample && beforeValue && beforeX == run.PrevX &&
-            *beforeValue == run.PrevY;
-        auto joinLeftOut = [&] {
-            if (!besideOwnSample || (y < -5 && run.PrevY > 5) || (run.PrevY < -5 && y > 5))
-                return;
-            if ((run.PrevY > w.YMax && y > w.YMax) || (run.PrevY < w.YMin && y < w.YMin))
-                return;
-            if (!searchBreak(run.PrevX, run.PrevY, xr, y, line).continuous)
-                return;
-            if (drawLine(run.PrevX, run.PrevY, xr, y))
-                m_window.GraphVisible = true;
-        };
-        // The first sample only starts the line: joining it to the previous line's last
-        // point would draw a stray segment across the plot.
-        if (sampleCount == 1)
-            joinLeftOut();
-        if (sampleCount > 1) {
-            if ((run.PrevY > w.YMax && y > w.YMax) || (run.PrevY < w.YMin && y < w.YMin)) {
-                // both ends beyond the same edge: nothing to draw
-            } else if (run.SkipNextSegment) {
-                run.SkipNextSegment = false;
-                joinLeftOut();
-            } else {
-                m_surface.setDrawWidth(controls.lineWidth);
-                if ((y < -5 && run.PrevY > 5) || (run.PrevY < -5 && y > 5)) {
-                    recordBreak(xr);
-                } else {
-                    if (!drawLine(run.PrevX, run.PrevY, xr, y))
-                        run.Fail();
-                    m_window.GraphVisible = true;
-                }
-                m_surface.setDrawWidth(1);
-            }
-        }
-
-        run.PrevX = xr;
-        run.PrevY = y;
-        ownPrevious = true;
+        drawSample(run, curve, controls, ahead.next++);
     }
     m_collectCurveLines = false;
     flushCurveLines(controls.lineWidth);
-    m_sampleCounts[static_cast<std::size_t>(line)] = sampleCount;
+    m_sampleCounts[static_cast<std::size_t>(line)] = curve.sampleCount;
+}
+
+// One sample of the walk, its value and probes already in m_ahead at index k.
+void Plotter::drawSample(Run& run, CurveWalk& curve, const PlotControls& controls, std::size_t k)
+{
+    const double xr = m_ahead.block->xr[k];
+    const std::optional<double>& value = m_ahead.values[k];
+    const ProbeOutcome probes = m_ahead.probes[k];
+    searchSinceLastSample(curve, xr, value, probes.jump);
+
+    if (value)
+        run.y = *value;
+    else
+        run.Fail();
+    if (run.PlotErrorFlag)
+        recordBreakBesideFailure(curve, k, xr);
+
+    run.JumpProbeFailed = false;
+    if (probes.failed)
+        run.Fail();
+    if (probes.jump) {
+        if (run.JumpProbeFailed) {
+            run.PrevX = xr;
+            run.PrevY = run.y;
+            curve.ownPrevious = value.has_value();
+            return;
+        }
+        drawJumpLines(run, curve, controls, xr, value);
+    }
+
+    run.JumpProbeFailed = false;
+    if (run.PlotErrorFlag) {
+        run.PlotErrorFlag = false;
+        return;
+    }
+
+    ++curve.sampleCount;
+    const double y = run.y;
+    listCoordinate(xr, y, curve.colour);
+    drawSegment(run, curve, controls, xr, y);
+    run.PrevX = xr;
+    run.PrevY = y;
+    curve.ownPrevious = true;
+}
+
+// A break between this sample and the one before (a value that is not a number on one side, a
+// change of sign beyond +-5, or a jump seen by either's probes) may hide a branch running off
+// the window between them: the search between the two draws it.
+void Plotter::searchSinceLastSample(CurveWalk& curve, double xr, const std::optional<double>& value,
+                                    bool jumpHere)
+{
+    curve.hadSample = curve.hasSample;
+    curve.beforeX = curve.sampleX;
+    curve.beforeValue = curve.sampleValue;
+    if (curve.hasSample && xr > curve.sampleX) {
+        const std::optional<double>& before = curve.sampleValue;
+        const bool oneMissing = before.has_value() != value.has_value();
+        const bool acrossFive =
+            before && value && ((*before > 5 && *value < -5) || (*before < -5 && *value > 5));
+        if (oneMissing || acrossFive || jumpHere || curve.sampleJump)
+            drawRunOff(curve.sampleX, before, xr, value, curve.line, acrossFive);
+    }
+    curve.hasSample = true;
+    curve.sampleX = xr;
+    curve.sampleValue = value;
+    curve.sampleJump = jumpHere;
+}
+
+// The break probe beside a failed sample: the curve exists next to it, so x is a break.
+void Plotter::recordBreakBesideFailure(CurveWalk& curve, std::size_t k, double xr)
+{
+    const std::ptrdiff_t b = m_ahead.beside[k];
+    const auto* beside = b >= 0 ? &m_ahead.besideValues[static_cast<std::size_t>(b)] : nullptr;
+    const bool besideCurve =
+        beside ? beside[0] || beside[1] : curve.f(xr + curve.step) || curve.f(xr - curve.step);
+    if (besideCurve)
+        recordBreak(xr);
+}
+
+namespace {
+constexpr double kUnbounded = HUGE_VAL;
+
+// The heights known to lie on the curve: a value that is not a number may hide a pole, so then
+// every height counts.
+std::pair<double, double> KnownHeights(std::initializer_list<std::optional<double>> values)
+{
+    double lo = kUnbounded, hi = -kUnbounded;
+    for (const auto& v : values) {
+        if (!v)
+            return {-kUnbounded, kUnbounded};
+        lo = std::min(lo, *v);
+        hi = std::max(hi, *v);
+    }
+    return {lo, hi};
+}
+} // namespace
+
+// At a jump: the line from the previous point to the edge the curve leaves by, and the line
+// from the edge it comes back by to where it re-enters the window, found by the jump search.
+void Plotter::drawJumpLines(Run& run, CurveWalk& curve, const PlotControls& controls, double xr,
+                            const std::optional<double>& value)
+{
+    const GraphWindow& w = m_window;
+    m_surface.setDrawWidth(controls.lineWidth);
+    // Which way the curve leaves: a probe that fails counts as upwards, and as a pole that may
+    // reach any height.
+    auto probe = [&](double at) {
+        const auto v = curve.f(at);
+        if (!v)
+            run.Fail();
+        return v;
+    };
+
+    // Until this curve has a point of its own, the previous point is the origin or another
+    // line's last point: no line.
+    const auto leaving = probe(xr - 0.001);
+    const double leaveEdge = !leaving || *leaving > 0 ? w.YMax : w.YMin;
+    const auto [leaveLo, leaveHi] = curve.ownPrevious ? KnownHeights({run.PrevY, leaving, value})
+                                                      : std::make_pair(kUnbounded, -kUnbounded);
+    if (!drawJumpLine(run.PrevX, run.PrevY, leaveEdge, leaveLo, leaveHi))
+        run.Fail();
+
+    const JumpSearchWalk::Outcome found =
+        curve.search.Search(xr + curve.step, w.YMin, w.YMax, kForwardSearchLimit + 1);
+    for (int i = 0; i < found.failures; ++i)
+        run.Fail();
+    const double scanX = found.after;
+    const auto entering = probe(xr + 0.001);
+    const double enterEdge = !entering || *entering > 0 ? w.YMax : w.YMin;
+    const auto reentry = curve.f(scanX);
+    // The re-entry line, one step past the first sample back inside the window; with none inside
+    // within the search, the curve never came back and there is no line. It keeps to the heights
+    // of the curve there: how the curve came back from the edge lies a step or two to the left,
+    // where the segments and the search between samples draw it.
+    if (!reentry) {
+        run.Fail();
+        return;
+    }
+    const auto [enterLo, enterHi] = found.inside ? KnownHeights({reentry, found.inside})
+                                                 : std::make_pair(kUnbounded, -kUnbounded);
+    if (!drawJumpLine(scanX, enterEdge, *reentry, enterLo, enterHi))
+        run.Fail();
+}
+
+// A sample inside the window at a whole hundredth of x goes into the coordinate list.
+void Plotter::listCoordinate(double xr, double y, RgbValue colour)
+{
+    const GraphWindow& w = m_window;
+    if (w.YMin <= y && y <= w.YMax && WholeHundredths(xr)) {
+        const std::string xText = m_host.numberText(xr).toStdString();
+        const std::string yText = m_host.numberText(Round(y, 2)).toStdString();
+        m_coordinates.push_back({"x=" + xText + "  y=" + yText, colour});
+    }
+}
+
+// The segment from the previous point to this sample, by the segment rule: none where both lie
+// beyond the same edge, none (a break) across +-5, and one the error rule left out only where
+// the curve is continuous between them.
+void Plotter::drawSegment(Run& run, CurveWalk& curve, const PlotControls& controls, double xr, double y)
+{
+    const GraphWindow& w = m_window;
+    // The first sample only starts the line: joining it to the previous line's last point would
+    // draw a stray segment across the plot.
+    if (curve.sampleCount == 1)
+        joinLeftOut(run, curve, xr, y);
+    if (curve.sampleCount <= 1)
+        return;
+    if ((run.PrevY > w.YMax && y > w.YMax) || (run.PrevY < w.YMin && y < w.YMin))
+        return; // both ends beyond the same edge: nothing to draw
+    if (run.SkipNextSegment) {
+        run.SkipNextSegment = false;
+        joinLeftOut(run, curve, xr, y);
+        return;
+    }
+    m_surface.setDrawWidth(controls.lineWidth);
+    if ((y < -5 && run.PrevY > 5) || (run.PrevY < -5 && y > 5)) {
+        recordBreak(xr);
+    } else {
+        if (!drawLine(run.PrevX, run.PrevY, xr, y))
+            run.Fail();
+        m_window.GraphVisible = true;
+    }
+    m_surface.setDrawWidth(1);
+}
+
+// A segment the error rule or the line's start leaves out is still the curve when it joins this
+// curve's own previous sample, the one just before, and the curve is continuous between them
+// (the failure that set the rule lies elsewhere).
+void Plotter::joinLeftOut(Run& run, const CurveWalk& curve, double xr, double y)
+{
+    const GraphWindow& w = m_window;
+    const bool besideOwnSample = curve.ownPrevious && curve.hadSample && curve.beforeValue &&
+        curve.beforeX == run.PrevX && *curve.beforeValue == run.PrevY;
+    if (!besideOwnSample || (y < -5 && run.PrevY > 5) || (run.PrevY < -5 && y > 5))
+        return;
+    if ((run.PrevY > w.YMax && y > w.YMax) || (run.PrevY < w.YMin && y < w.YMin))
+        return;
+    if (!searchBreak(run.PrevX, run.PrevY, xr, y, curve.line).continuous)
+        return;
+    if (drawLine(run.PrevX, run.PrevY, xr, y))
+        m_window.GraphVisible = true;
 }
 
 namespace {
@@ -649,7 +693,10 @@ const Plotter::SweepBlock& Plotter::sweepBlock(double x, long guard, double xTo,
         m_sweepBlocks = 0;
     const std::size_t index = static_cast<std::size_t>(guard) / kSweepBlock;
     const bool atBlock = guard >= 0 && static_cast<std::size_t>(guard) % kSweepBlock == 0;
-    if (atBlock && index < m_sweepBlocks && sameX(m_sweep[index].start, x))
+    // Blocks kept from another walk (a window moved by less than changes the step) give way.
+    if (atBlock && index < m_sweepBlocks && !sameX(m_sweep[index].start, x))
+        m_sweepBlocks = index;
+    if (atBlock && index < m_sweepBlocks)
         return m_sweep[index];
     SweepBlock* block = &m_sweepSpare;
     if (atBlock && index == m_sweepBlocks && index < kKeptSweepBlocks) {

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "engine/calc_fx.h"
+#include "engine/number_text.h"
 #include "typeset/colour_text.h"
 #include "typeset/surface.h"
 #include "graph/graph_window.h"
 
 #include <QLineF>
+#include <QString>
 
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,22 +79,37 @@ public:
         ValuesAt(xs, n, line, out);
     }
     virtual std::optional<double> RoundedResult(const std::optional<double>& result) { return result; }
+    // The x that an evaluation at xs[i] really uses, into bound[i]: x bound alike have the same
+    // value, so values may be kept by their bound x. An evaluator that uses x as it is gives x.
+    virtual void BoundXs(const double* xs, std::size_t n, double* bound)
+    {
+        for (std::size_t i = 0; i < n; ++i)
+            bound[i] = xs[i];
+    }
+    // ResultsAt for x whose bound values BoundXs gave.
+    virtual void ResultsAtBound(const double* xs, const double* bound, std::size_t n, int line,
+                                std::optional<double>* out)
+    {
+        (void)bound;
+        ResultsAt(xs, n, line, out);
+    }
 };
 
-// The program's evaluator behind the plotter: `prepare` runs its PreCalcFX on the current
-// formula tables.
+// Prepares the calculator's expressions from the formulas as they stand, once a redraw.
+class ExpressionPreparer
+{
+public:
+    virtual ~ExpressionPreparer() = default;
+    virtual void PrepareExpressions(frmCalcFX& calc) = 0;
+};
+
+// The program's evaluator behind the plotter: its PreCalcFX asks the preparer to run the
+// calculator's PreCalcFX on the current formulas.
 class CalcFxEvaluator : public PlotEvaluator
 {
 public:
-    CalcFxEvaluator(frmCalcFX& calc, std::function<void()> prepare)
-        : m_calc(calc), m_prepare(std::move(prepare))
-    {
-    }
-    void PreCalcFX() override
-    {
-        if (m_prepare)
-            m_prepare();
-    }
+    CalcFxEvaluator(frmCalcFX& calc, ExpressionPreparer& preparer) : m_calc(calc), m_preparer(preparer) {}
+    void PreCalcFX() override { m_preparer.PrepareExpressions(m_calc); }
     bool HasExpression(int line) const override { return !m_calc.EvalFormula(line).empty(); }
     std::optional<double> ValueAt(double x, int line) override { return m_calc.CalculateYValue(x, line); }
     void ValuesAt(const double* xs, std::size_t n, int line, std::optional<double>* out) override
@@ -113,10 +129,21 @@ public:
     {
         return frmCalcFX::RoundedResult(result);
     }
+    // x is bound as the value of its text.
+    void BoundXs(const double* xs, std::size_t n, double* bound) override
+    {
+        for (std::size_t i = 0; i < n; ++i)
+            bound[i] = NumberTextValue(xs[i]);
+    }
+    void ResultsAtBound(const double*, const double* bound, std::size_t n, int line,
+                        std::optional<double>* out) override
+    {
+        m_calc.CalculateYResultsBound(bound, n, line, out);
+    }
 
 private:
     frmCalcFX& m_calc;
-    std::function<void()> m_prepare;
+    ExpressionPreparer& m_preparer;
     std::vector<std::optional<double>> m_results;
     std::vector<double> m_bound;
 };
@@ -158,12 +185,33 @@ struct CoordinateEntry {
     RgbValue colour = 0;
 };
 
+// What the plotter asks of the window it draws for.
+class PlotHost
+{
+public:
+    virtual ~PlotHost() = default;
+    // The busy cursor on and off around a redraw.
+    virtual void setBusy(bool busy) = 0;
+    // A number as the labels and the coordinate list show it (the locale's decimal separator).
+    virtual QString numberText(double v) const = 0;
+};
+
+// A host for plots drawn away from the window (pictures in tests, counts in benchmarks): no
+// cursor, numbers in the current locale.
+class QuietPlotHost final : public PlotHost
+{
+public:
+    void setBusy(bool) override {}
+    QString numberText(double v) const override;
+};
+
 // formPaint: grid, axes, labels and every formula's curve on the plot surface, plus the
 // coordinate list and the breaks; with shading on, a second pass shades first.
 class Plotter
 {
 public:
-    Plotter(GraphWindow& window, Surface& surface, PlotEvaluator& evaluator, PlotBreaks breaks);
+    Plotter(GraphWindow& window, Surface& surface, PlotEvaluator& evaluator, PlotBreaks breaks,
+            PlotHost& host);
 
     void formPaint(const PlotControls& controls, const ShadeBand& shade);
 
@@ -174,19 +222,25 @@ public:
     // Samples of each line that got past the error check, in the last pass.
     const std::array<int, 5>& sampleCounts() const { return m_sampleCounts; }
 
-    // Hourglass on and off around the redraw.
-    std::function<void(bool)> setBusy;
-    // Text of a number as the surface prints it (locale's decimal separator).
-    std::function<QString(double)> numberText;
-
 private:
-    struct Run; // the working values of one call
+    struct Run;       // the working values of one call
+    struct CurveWalk; // the working values of one curve
 
+    void fixWindowBounds();
     void drawGrid(const PlotControls& controls);
     void drawAxes();
     void drawEdgeLabels();
     void drawQuadrantLabels();
     void drawCurve(Run& run, const PlotControls& controls, int line);
+    void drawSample(Run& run, CurveWalk& curve, const PlotControls& controls, std::size_t k);
+    void searchSinceLastSample(CurveWalk& curve, double xr, const std::optional<double>& value,
+                               bool jumpHere);
+    void recordBreakBesideFailure(CurveWalk& curve, std::size_t k, double xr);
+    void drawJumpLines(Run& run, CurveWalk& curve, const PlotControls& controls, double xr,
+                       const std::optional<double>& value);
+    void listCoordinate(double xr, double y, RgbValue colour);
+    void drawSegment(Run& run, CurveWalk& curve, const PlotControls& controls, double xr, double y);
+    void joinLeftOut(Run& run, const CurveWalk& curve, double xr, double y);
     void shade(Run& run, const ShadeBand& band);
     void frameBand(Run& run);
     bool drawLine(double x1, double y1, double x2, double y2);
@@ -201,6 +255,7 @@ private:
         std::optional<double> fhi;
     };
     BreakSearch searchBreak(double a, std::optional<double> fa, double b, std::optional<double> fb, int line);
+    BreakSearch halveBreak(BreakSearch s, int line);
     // Between two neighbouring samples of a line that look discontinuous: where the curve runs
     // off the window next to the break, the line from each sample to that edge; where it is
     // continuous after all and `joinIfContinuous`, the segment between them.
@@ -208,7 +263,6 @@ private:
                     bool joinIfContinuous);
     void recordBreak(double x);
     void flushCurveLines(int lineWidth);
-    QString text(double v) const;
 
     // One block of the sweep every curve walks: the same x for each line of a redraw, so
     // they are rounded and bound once and shared.
@@ -241,19 +295,23 @@ private:
     Surface& m_surface;
     PlotEvaluator& m_evaluator;
     PlotBreaks m_breaks;
+    PlotHost& m_host;
     // While a curve is drawn its segments are collected here (all in one pen) and handed to
     // the surface together.
     bool m_collectCurveLines = false;
     std::vector<QLineF> m_curveLines;
     SamplesAhead m_ahead;
-    // The blocks of this redraw's sweep made so far (the first m_sweepBlocks of m_sweep), and
-    // the walk they belong to. A sweep longer than the kept blocks makes the rest per curve.
+    // The blocks of the sweep made so far (the first m_sweepBlocks of m_sweep), and the walk they
+    // belong to. A block depends on the walk alone, so a redraw of the same window finds them
+    // made. A sweep longer than the kept blocks makes the rest per curve.
     std::vector<SweepBlock> m_sweep;
     std::size_t m_sweepBlocks = 0;
     double m_sweepStep = 0, m_sweepTo = 0;
     SweepBlock m_sweepSpare;
     // drawLine's clip rectangle: the window with a margin of one span on each side.
     double m_clipLeft = 0, m_clipRight = 0, m_clipBottom = 0, m_clipTop = 0;
+    // The window's top and bottom and one pixel's height, for the searches between samples.
+    double m_top = 0, m_bottom = 0, m_pixel = 0;
     std::vector<CoordinateEntry> m_coordinates;
     std::vector<double> m_lastBreaks;
     std::array<int, 5> m_sampleCounts{};

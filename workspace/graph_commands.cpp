@@ -1,6 +1,7 @@
 #include "workspace/graph_commands.h"
 
 #include "graph/flood_fill.h"
+#include "graph/locale_numbers.h"
 #include "typeset/image_surface.h"
 #include "graph/program.h"
 
@@ -9,16 +10,20 @@
 namespace linoveta {
 
 GraphCommands::GraphCommands(GraphCommandsHost& window)
-    : m_main(window), m_model(window.hostProgram(), window.plotSurface(), *this)
+    : m_main(window), m_model(window.hostProgram(), window.plotSurface(), *this, *this)
 {
     window.plotSurface().setFloodFiller(FloodFill);
-    m_model.plotter().setBusy = [](bool busy) {
-        if (busy)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    };
 }
+
+void GraphCommands::setBusy(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+QString GraphCommands::numberText(double v) const { return LocaleNumberText(v); }
 
 bool GraphCommands::pointSeriesMode() const { return m_main.plotControls().pointSeriesMode; }
 

@@ -41,8 +41,9 @@ public:
 
 // The graph window's model wired to the main window: the plotter draws on the window's picture,
 // the view's redraws reach the point series, the coordinate list and the messages, and the
-// commands that do more than the model (the zoom buttons, the plot's mouse) live here.
-class GraphCommands : private PlotViewHost
+// commands that do more than the model (the zoom buttons, the plot's mouse) live here. It is
+// also the plotter's host: the busy cursor and the locale's numbers.
+class GraphCommands : private PlotViewHost, private PlotHost
 {
 public:
     explicit GraphCommands(GraphCommandsHost& window);
@@ -65,6 +66,9 @@ private:
     void refresh() override;
     void message(const std::string& text) override;
     void scaleChanged() override;
+    // PlotHost: the wait cursor around a redraw, numbers in the user's locale.
+    void setBusy(bool busy) override;
+    QString numberText(double v) const override;
 
     void placeCoordinateList();
     void focusCurrentBox();

@@ -49,7 +49,8 @@ struct ShadedPlot {
     std::array<double, linoveta::kBreakEntries> breakX{};
     std::array<bool, linoveta::kBreakEntries> breakFlag{};
     int breakCount = 0;
-    Plotter plotter{window, surface, evaluator, {breakX, breakFlag, breakCount}};
+    linoveta::QuietPlotHost host;
+    Plotter plotter{window, surface, evaluator, {breakX, breakFlag, breakCount}, host};
 
     ShadedPlot(int ratio, Fn f, double from, double to, int fillStyle)
         : ShadedPlot(ratio, std::move(f), from, to, fillStyle, nullptr)
@@ -220,7 +221,8 @@ QImage CurvePicture(const Fn& f, int lineWidth, ImageSurface& surface)
     std::array<double, linoveta::kBreakEntries> breakX{};
     std::array<bool, linoveta::kBreakEntries> breakFlag{};
     int breakCount = 0;
-    Plotter plotter{window, surface, evaluator, {breakX, breakFlag, breakCount}};
+    linoveta::QuietPlotHost host;
+    Plotter plotter{window, surface, evaluator, {breakX, breakFlag, breakCount}, host};
     PlotControls controls;
     controls.hideGrid = true;
     controls.lineWidth = lineWidth;

@@ -22,7 +22,8 @@ using namespace linoveta;
 struct ProgramGraph : PlotViewHost {
     Program program;
     RecordingSurface surface{QSizeF(400, 400)};
-    GraphModel model{program, surface, *this};
+    QuietPlotHost plotHost;
+    GraphModel model{program, surface, *this, plotHost};
     PlotControls controls;
     int paints = 0;
 

@@ -56,6 +56,17 @@ const Fn kReciprocal = [](double x) -> std::optional<double> {
     return 1 / x;
 };
 
+// Prepares the calculator from five script forms, as the window does from its formula tables.
+class FormsPreparer : public linoveta::ExpressionPreparer
+{
+public:
+    explicit FormsPreparer(const std::array<std::string, linoveta::kEvalLines>& forms) : m_forms(forms) {}
+    void PrepareExpressions(linoveta::frmCalcFX& calc) override { calc.PreCalcFX(m_forms); }
+
+private:
+    const std::array<std::string, linoveta::kEvalLines>& m_forms;
+};
+
 constexpr RgbValue kLine0 = 0x0000FF; // red
 constexpr RgbValue kLine1 = 0x008000;
 constexpr RgbValue kGrid = 16766596;
@@ -76,7 +87,8 @@ template <typename S> struct PlotFixture {
     std::array<double, linoveta::kBreakEntries> breakX{};
     std::array<bool, linoveta::kBreakEntries> breakFlag{};
     int breakCount = 0;
-    Plotter plotter{window, surface, evaluator, {breakX, breakFlag, breakCount}};
+    linoveta::QuietPlotHost host;
+    Plotter plotter{window, surface, evaluator, {breakX, breakFlag, breakCount}, host};
     PlotControls controls;
 
     explicit PlotFixture(int ratio = 1) : surface(MakeSurface<S>(ratio))
@@ -314,6 +326,47 @@ TEST(PlotterBackground, NoFormulaOrPointSeriesDrawsOnlyTheBackground)
     }
 }
 
+// The host sees the busy cursor go on once and off once a redraw, the point-series mode's early
+// end included, and its number texts are what the labels and the coordinate list show.
+TEST(PlotterHost, BusyAroundEachRedrawAndNumbersInItsText)
+{
+    class LoggingHost : public linoveta::PlotHost
+    {
+    public:
+        std::string busy;
+        void setBusy(bool on) override { busy += on ? "+" : "-"; }
+        QString numberText(double v) const override { return QStringLiteral("<%1>").arg(v); }
+    };
+    for (bool pointSeries : {false, true}) {
+        GraphWindow window;
+        window.InstallFirstPlotColours();
+        RecordingSurface surface(QSizeF(400, 400));
+        surface.setScale(window.XMin, window.YMax, window.XMax - window.XMin, window.YMin - window.YMax);
+        window.XStep = GraphWindow::SamplingStep(window.XMin, window.XMax, 400);
+        FakeEvaluator evaluator;
+        evaluator.lines[0] = kIdentity;
+        std::array<double, linoveta::kBreakEntries> breakX{};
+        std::array<bool, linoveta::kBreakEntries> breakFlag{};
+        int breakCount = 0;
+        LoggingHost host;
+        Plotter plotter(window, surface, evaluator, {breakX, breakFlag, breakCount}, host);
+        PlotControls controls;
+        controls.pointSeriesMode = pointSeries;
+        plotter.formPaint(controls, {});
+        plotter.formPaint(controls, {});
+        EXPECT_EQ(host.busy, "+-+-") << pointSeries;
+        QStringList labels;
+        for (const auto& c : surface.calls())
+            if (c.kind == RecordedCall::Text && c.text != "0")
+                labels << c.text;
+        EXPECT_EQ(labels.mid(0, 4).join(' '), "<-20> <20> <-20> <20>") << pointSeries;
+        if (!pointSeries) {
+            ASSERT_FALSE(plotter.coordinates().empty());
+            EXPECT_EQ(plotter.coordinates().front().text, "x=<-20>  y=<-20>");
+        }
+    }
+}
+
 // Shading on real pixels: y = x over 0..10 on the start window.
 struct Shaded : PlotFixture<ImageSurface> {
     Shaded()
@@ -406,11 +459,13 @@ TEST(PlotterWithEvaluator, ReciprocalAndParabolaThroughThePreparedExpressions)
         window.XStep = 0.05;
         linoveta::frmCalcFX calc;
         std::array<std::string, linoveta::kEvalLines> forms{c.scriptForm, "", "", "", ""};
-        linoveta::CalcFxEvaluator evaluator(calc, [&] { calc.PreCalcFX(forms); });
+        FormsPreparer preparer(forms);
+        linoveta::CalcFxEvaluator evaluator(calc, preparer);
         std::array<double, linoveta::kBreakEntries> breakX{};
         std::array<bool, linoveta::kBreakEntries> breakFlag{};
         int breakCount = 0;
-        Plotter plotter(window, surface, evaluator, {breakX, breakFlag, breakCount});
+        linoveta::QuietPlotHost host;
+        Plotter plotter(window, surface, evaluator, {breakX, breakFlag, breakCount}, host);
         PlotControls controls;
         controls.lineColours = {kLine0, 0, 0, 0, 0};
         plotter.formPaint(controls, {});
@@ -577,8 +632,9 @@ TEST(PlotterWithEvaluator, JumpTestOnUnroundedResultsDecidesAsTheRoundedValues)
     linoveta::frmCalcFX calc;
     const std::array<std::string, linoveta::kEvalLines> forms{
         "100x", "-100x+3", "x*1E+15+1E+16", "1.7976931348623157E+308/(1+(x-1)^(2)*1E+300)", "1/((x)^(.5))"};
-    calc.PreCalcFX(forms);
-    linoveta::CalcFxEvaluator evaluator(calc, {});
+    FormsPreparer preparer(forms);
+    linoveta::CalcFxEvaluator evaluator(calc, preparer);
+    evaluator.PreCalcFX();
     std::vector<double> at, bound;
     for (double x = -3; x <= 3; x += 0.005) {
         const double xr = std::nearbyint(x * 1000) / 1000;

@@ -258,3 +258,119 @@ TEST(StepWalkValues, OnlyValuesThatMayLieInsideAreRounded)
 }
 
 } // namespace
+
+namespace {
+
+using linoveta::JumpSearchWalk;
+
+// The jump search as a plain walk: every x asked, in order, by the same additions.
+JumpSearchWalk::Outcome PlainSearch(double start, double low, double high, std::size_t most)
+{
+    JumpSearchWalk::Outcome outcome;
+    double x = start;
+    for (std::size_t i = 0;; ++i) {
+        const std::optional<double> v = CountingEvaluator::Value(x);
+        if (!v) {
+            ++outcome.failures;
+        } else if (*v >= low && *v <= high) {
+            outcome.inside = v;
+            break;
+        }
+        if (i + 1 == most)
+            break;
+        x += kStep;
+    }
+    outcome.after = x + kStep;
+    return outcome;
+}
+
+// Searches from a run of samples, as the plotter makes them: each start one step after the one
+// before, or off the kept walk, before the value inside and past it, short and long.
+TEST(JumpSearchWalk, EachSearchFindsWhatAPlainWalkFinds)
+{
+    struct Case {
+        const char* what;
+        double first;
+        int searches;
+        double startStep;   // between the searches' starts: kStep keeps them on the walk
+        std::size_t most;
+    };
+    const std::array<Case, 5> cases{{
+        {"neighbouring samples run into the value inside and past it", 4.2, 40, kStep, 501},
+        {"a short search ends at its limit, failures on the way", 0.2, 60, kStep, 7},
+        {"starts off the kept walk begin again", 3.9, 30, 0.0501, 501},
+        {"samples that skip some of the walk", 1.01, 25, 3 * kStep, 40},
+        {"a walk with nothing inside", -30.0, 20, kStep, 501},
+    }};
+    for (const auto& c : cases) {
+        CountingEvaluator evaluator;
+        StepWalkValues values(evaluator, 2, kStep);
+        JumpSearchWalk walk(values, kStep);
+        double start = c.first;
+        for (int i = 0; i < c.searches; ++i, start += c.startStep) {
+            const JumpSearchWalk::Outcome got = walk.Search(start, 5507, 5600, c.most);
+            const JumpSearchWalk::Outcome want = PlainSearch(start, 5507, 5600, c.most);
+            EXPECT_EQ(got.inside, want.inside) << c.what << " at " << start;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(got.after), std::bit_cast<std::uint64_t>(want.after))
+                << c.what << " at " << start;
+            EXPECT_EQ(got.failures, want.failures) << c.what << " at " << start;
+        }
+    }
+}
+
+// A search from the next sample takes over the walk of the one before: a run of searches that
+// never find the value inside costs about one walk, not one walk each.
+TEST(JumpSearchWalk, NeighbouringSearchesEvaluateOnlyPastTheKeptWalk)
+{
+    CountingEvaluator evaluator;
+    StepWalkValues values(evaluator, 2, kStep);
+    JumpSearchWalk walk(values, kStep);
+    double start = -40;
+    for (int i = 0; i < 100; ++i, start += kStep)
+        EXPECT_FALSE(walk.Search(start, 1e9, 2e9, 501).inside);
+    EXPECT_LE(evaluator.alone + evaluator.grouped, 501u + 100u + StepWalkValues::kLargestGroup);
+}
+
+} // namespace
+
+namespace {
+
+// CountingEvaluator's line as an evaluator that binds x to nine decimals, as ours binds it to
+// fifteen significant digits: x bound alike have one value.
+class BindingEvaluator : public CountingEvaluator
+{
+public:
+    static double Bind(double x) { return std::nearbyint(x * 1e9) / 1e9; }
+    std::optional<double> ValueAt(double x, int line) override { return CountingEvaluator::ValueAt(Bind(x), line); }
+    void ValuesAt(const double* xs, std::size_t n, int line, std::optional<double>* out) override
+    {
+        std::vector<double> bound(n);
+        BoundXs(xs, n, bound.data());
+        CountingEvaluator::ValuesAt(bound.data(), n, line, out);
+    }
+    void BoundXs(const double* xs, std::size_t n, double* bound) override
+    {
+        for (std::size_t i = 0; i < n; ++i)
+            bound[i] = Bind(xs[i]);
+    }
+};
+
+// Searches that start a few units of the last place off each other's walk find its results
+// kept, each value still that of its own bound x.
+TEST(StepWalkValues, WalksThatBindAlikeAreEvaluatedOnce)
+{
+    BindingEvaluator evaluator;
+    StepWalkValues walk(evaluator, 2, kStep);
+    const double start = 0.15;
+    double off = start;
+    for (int search = 0; search < 4; ++search, off = std::nextafter(off, 1.0)) {
+        std::vector<double> xs;
+        Walk(xs, off, 300);
+        for (const double x : xs)
+            ASSERT_TRUE(SameValue(walk(x), CountingEvaluator::Value(BindingEvaluator::Bind(x))))
+                << "search " << search << ", x = " << x;
+    }
+    EXPECT_LE(evaluator.alone + evaluator.grouped, 300u + StepWalkValues::kLargestGroup + 4);
+}
+
+} // namespace
