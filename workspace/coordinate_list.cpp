@@ -3,6 +3,7 @@
 #include "typeset/surface.h"
 #include "workspace/fixed_layout_look.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QStyle>
 
@@ -11,20 +12,30 @@
 
 namespace linoveta {
 
-int CoordinateListWidth(const QTreeWidget &list)
+namespace {
+
+// The list's width for a widest entry text of `text` pixels.
+int ListWidthForText(const QTreeWidget &list, qreal text)
 {
     const QStyle *style = list.style();
     // An item view keeps the focus frame's margin and one pixel on either side of a text.
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
     // The view cuts a text whose laid-out width, a fraction of a pixel, exceeds the room.
-    const QFontMetricsF metrics(list.font());
-    qreal text = 0;
-    for (int i = 0; i < list.topLevelItemCount(); ++i)
-        text = std::max(text, metrics.horizontalAdvance(list.topLevelItem(i)->text(0)));
     const int column = std::max(static_cast<int>(std::ceil(text)) + 2 * margin,
                                 list.header()->sectionSizeHint(0));
     return column + style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list)
         + 2 * list.frameWidth();
+}
+
+} // namespace
+
+int CoordinateListWidth(const QTreeWidget &list)
+{
+    const QFontMetricsF metrics(list.font());
+    qreal text = 0;
+    for (int i = 0; i < list.topLevelItemCount(); ++i)
+        text = std::max(text, metrics.horizontalAdvance(list.topLevelItem(i)->text(0)));
+    return ListWidthForText(list, text);
 }
 
 CoordinateList::CoordinateList(QWidget *plot) : QTreeWidget(plot)
@@ -45,16 +56,20 @@ bool CoordinateList::showEntries(const std::vector<CoordinateEntry> &entries)
     // Most redraws list the same points again: the rows there are get the new texts (a row
     // whose text and colour stay is left alone), only the difference is added or removed.
     const int wanted = static_cast<int>(entries.size());
+    const QFontMetricsF metrics(font());
     setUpdatesEnabled(false);
     while (topLevelItemCount() > wanted)
         delete takeTopLevelItem(topLevelItemCount() - 1);
     const int kept = topLevelItemCount();
+    m_textWidths.resize(static_cast<std::size_t>(kept));
     for (int i = 0; i < kept; ++i) {
         QTreeWidgetItem *item = topLevelItem(i);
         const CoordinateEntry &entry = entries[static_cast<std::size_t>(i)];
         const QString text = QString::fromStdString(entry.text);
-        if (item->text(0) != text)
+        if (item->text(0) != text) {
             item->setText(0, text);
+            m_textWidths[static_cast<std::size_t>(i)] = metrics.horizontalAdvance(text);
+        }
         const QBrush colour(colourFromRgbValue(entry.colour));
         if (item->foreground(0) != colour)
             item->setForeground(0, colour);
@@ -63,17 +78,34 @@ bool CoordinateList::showEntries(const std::vector<CoordinateEntry> &entries)
     items.reserve(wanted - kept);
     for (int i = kept; i < wanted; ++i) {
         const CoordinateEntry &entry = entries[static_cast<std::size_t>(i)];
-        auto *item = new QTreeWidgetItem({QString::fromStdString(entry.text)});
+        const QString text = QString::fromStdString(entry.text);
+        auto *item = new QTreeWidgetItem({text});
+        m_textWidths.push_back(metrics.horizontalAdvance(text));
         item->setForeground(0, colourFromRgbValue(entry.colour));
         items.append(item);
     }
     addTopLevelItems(items);
-    const int fitted = std::min(CoordinateListWidth(*this), parentWidget()->width());
+    // Each text was measured when it was set; a redraw that lists the same texts measures none.
+    const qreal widest = m_textWidths.empty()
+                             ? 0
+                             : *std::max_element(m_textWidths.begin(), m_textWidths.end());
+    const int fitted = std::min(ListWidthForText(*this, widest), parentWidget()->width());
     const bool widthChanged = fitted != width();
     if (widthChanged)
         resize(fitted, height());
     setUpdatesEnabled(true);
     return widthChanged;
+}
+
+void CoordinateList::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) {
+        const QFontMetricsF metrics(font());
+        m_textWidths.clear();
+        for (int i = 0; i < topLevelItemCount(); ++i)
+            m_textWidths.push_back(metrics.horizontalAdvance(topLevelItem(i)->text(0)));
+    }
+    QTreeWidget::changeEvent(event);
 }
 
 } // namespace linoveta

@@ -23,6 +23,13 @@ public:
     // Lists the entries and widens or narrows to the longest, never past the plot. True when
     // the width changed, so the list must be placed again.
     bool showEntries(const std::vector<CoordinateEntry> &entries);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    // The measured width of each row's text, in the list's font.
+    std::vector<qreal> m_textWidths;
 };
 
 } // namespace linoveta
