@@ -217,12 +217,12 @@ long DecimalMagnitude(std::string_view number)
 class Emitter
 {
 public:
-    explicit Emitter(std::vector<Instr> &code) : code_(code) {}
+    explicit Emitter(std::vector<Instr> &code) : m_code(code) {}
 
     void Push(Op op, double k = 0)
     {
-        starts_.push_back(code_.size());
-        code_.push_back({op, k});
+        m_starts.push_back(m_code.size());
+        m_code.push_back({op, k});
     }
 
     void Unary(Pending p)
@@ -235,7 +235,7 @@ public:
         case Pending::Cos: op = Op::Cos; break;
         default: op = Op::Tan; break;
         }
-        Instr &last = code_.back();
+        Instr &last = m_code.back();
         if (last.op == Op::PushC) {
             // Functions of a finite constant are finite; folding changes nothing.
             switch (op) {
@@ -247,71 +247,71 @@ public:
             }
             return;
         }
-        code_.push_back({op, 0});
+        m_code.push_back({op, 0});
     }
 
     void Binary(Pending p)
     {
-        const std::size_t right = starts_.back();
-        starts_.pop_back();
-        const std::size_t left = starts_.back();
-        const bool rightConst = right + 1 == code_.size() && code_[right].op == Op::PushC;
-        const bool leftConst = left + 1 == right && code_[left].op == Op::PushC;
+        const std::size_t right = m_starts.back();
+        m_starts.pop_back();
+        const std::size_t left = m_starts.back();
+        const bool rightConst = right + 1 == m_code.size() && m_code[right].op == Op::PushC;
+        const bool leftConst = left + 1 == right && m_code[left].op == Op::PushC;
 
         if (rightConst && leftConst) {
             double r = 0;
-            if (Fold(p, code_[left].k, code_[right].k, r)) {
-                code_.pop_back();
-                code_.back().k = r;
+            if (Fold(p, m_code[left].k, m_code[right].k, r)) {
+                m_code.pop_back();
+                m_code.back().k = r;
                 return;
             }
         }
         if (rightConst) {
-            const double k = code_[right].k;
-            code_.pop_back();
+            const double k = m_code[right].k;
+            m_code.pop_back();
             switch (p) {
-            case Pending::Add: code_.push_back({Op::AddC, k}); return;
-            case Pending::Sub: code_.push_back({Op::AddC, -k}); return;
-            case Pending::Mul: code_.push_back({Op::MulC, k}); return;
+            case Pending::Add: m_code.push_back({Op::AddC, k}); return;
+            case Pending::Sub: m_code.push_back({Op::AddC, -k}); return;
+            case Pending::Mul: m_code.push_back({Op::MulC, k}); return;
             case Pending::Div:
                 if (k != 0) {
-                    code_.push_back({Op::DivC, k});
+                    m_code.push_back({Op::DivC, k});
                     return;
                 }
-                code_.push_back({Op::PushC, k});
-                code_.push_back({Op::Div, 0});
+                m_code.push_back({Op::PushC, k});
+                m_code.push_back({Op::Div, 0});
                 return;
             default:
                 // Small whole powers and the square root by their fast forms, which give
                 // exactly what pow gives (exact_power above).
                 if (k == 2)
-                    code_.push_back({Op::Square, k});
+                    m_code.push_back({Op::Square, k});
                 else if (k == 3)
-                    code_.push_back({Op::Cube, k});
+                    m_code.push_back({Op::Cube, k});
                 else if (k == 0.5)
-                    code_.push_back({Op::Sqrt, k});
+                    m_code.push_back({Op::Sqrt, k});
                 else
-                    code_.push_back({Op::PowC, k});
+                    m_code.push_back({Op::PowC, k});
                 return;
             }
         }
         if (leftConst) {
-            const double k = code_[left].k;
-            code_.erase(code_.begin() + static_cast<std::ptrdiff_t>(left));
+            const double k = m_code[left].k;
+            m_code.erase(m_code.begin() + static_cast<std::ptrdiff_t>(left));
             switch (p) {
-            case Pending::Add: code_.push_back({Op::AddC, k}); return;
-            case Pending::Sub: code_.push_back({Op::RSubC, k}); return;
-            case Pending::Mul: code_.push_back({Op::MulC, k}); return;
-            case Pending::Div: code_.push_back({Op::RDivC, k}); return;
-            default: code_.push_back({Op::RPowC, k}); return;
+            case Pending::Add: m_code.push_back({Op::AddC, k}); return;
+            case Pending::Sub: m_code.push_back({Op::RSubC, k}); return;
+            case Pending::Mul: m_code.push_back({Op::MulC, k}); return;
+            case Pending::Div: m_code.push_back({Op::RDivC, k}); return;
+            default: m_code.push_back({Op::RPowC, k}); return;
             }
         }
         switch (p) {
-        case Pending::Add: code_.push_back({Op::Add, 0}); return;
-        case Pending::Sub: code_.push_back({Op::Sub, 0}); return;
-        case Pending::Mul: code_.push_back({Op::Mul, 0}); return;
-        case Pending::Div: code_.push_back({Op::Div, 0}); return;
-        default: code_.push_back({Op::Pow, 0}); return;
+        case Pending::Add: m_code.push_back({Op::Add, 0}); return;
+        case Pending::Sub: m_code.push_back({Op::Sub, 0}); return;
+        case Pending::Mul: m_code.push_back({Op::Mul, 0}); return;
+        case Pending::Div: m_code.push_back({Op::Div, 0}); return;
+        default: m_code.push_back({Op::Pow, 0}); return;
         }
     }
 
@@ -344,8 +344,8 @@ private:
         return Finite(r);
     }
 
-    std::vector<Instr> &code_;
-    std::vector<std::size_t> starts_;  // where the code of each pending operand begins
+    std::vector<Instr> &m_code;
+    std::vector<std::size_t> m_starts;  // where the code of each pending operand begins
 };
 
 // Programs up to this depth evaluate on a stack in the caller's frame.
@@ -372,22 +372,22 @@ int StackEffect(Op op)
 
 void Expression::Compile(std::string_view text)
 {
-    code_.clear();
-    bigStack_.clear();
-    bigLaneStack_.clear();
-    stackNeeded_ = 0;
-    empty_ = false;
-    compileError_ = Error::None;
+    m_code.clear();
+    m_bigStack.clear();
+    m_bigLaneStack.clear();
+    m_stackNeeded = 0;
+    m_empty = false;
+    m_compileError = Error::None;
 
     auto fail = [this](Error e) {
-        code_.clear();
-        compileError_ = e;
+        m_code.clear();
+        m_compileError = e;
     };
     if (text.size() > kMaxLength)
         return fail(Error::TooLong);
 
     std::vector<Pending> ops;
-    Emitter emit(code_);
+    Emitter emit(m_code);
     bool expectOperand = true;
     bool anyToken = false;
     int depth = 0;
@@ -532,7 +532,7 @@ void Expression::Compile(std::string_view text)
     }
 
     if (!anyToken) {
-        empty_ = true;
+        m_empty = true;
         return;
     }
     if (expectOperand)
@@ -545,14 +545,14 @@ void Expression::Compile(std::string_view text)
     }
 
     int level = 0;
-    for (const Instr &in : code_) {
+    for (const Instr &in : m_code) {
         level += StackEffect(in.op);
-        if (static_cast<std::size_t>(level) > stackNeeded_)
-            stackNeeded_ = static_cast<std::size_t>(level);
+        if (static_cast<std::size_t>(level) > m_stackNeeded)
+            m_stackNeeded = static_cast<std::size_t>(level);
     }
-    if (stackNeeded_ > kLocalStack) {
-        bigStack_.resize(stackNeeded_);
-        bigLaneStack_.resize(stackNeeded_ * kLanes);
+    if (m_stackNeeded > kLocalStack) {
+        m_bigStack.resize(m_stackNeeded);
+        m_bigLaneStack.resize(m_stackNeeded * kLanes);
     }
 }
 
@@ -560,20 +560,20 @@ Result Expression::Evaluate(double x) const
 {
     ClearUpperVectorState();
     Result out;
-    if (compileError_ != Error::None) {
+    if (m_compileError != Error::None) {
         out.kind = Result::Kind::Error;
-        out.error = compileError_;
+        out.error = m_compileError;
         return out;
     }
-    if (empty_)
+    if (m_empty)
         return out;
 
     double local[kLocalStack];
-    double *const base = bigStack_.empty() ? local : bigStack_.data();
+    double *const base = m_bigStack.empty() ? local : m_bigStack.data();
     double *top = base - 1;
     Error err = Error::None;
 
-    for (const Instr &in : code_) {
+    for (const Instr &in : m_code) {
         switch (in.op) {
         case Op::PushC: *++top = in.k; break;
         case Op::PushX: *++top = x; break;
@@ -635,11 +635,11 @@ failed:
 void Expression::EvaluateMany(const double *x, std::size_t n, Result *out) const
 {
     ClearUpperVectorState();
-    if (compileError_ != Error::None || empty_) {
+    if (m_compileError != Error::None || m_empty) {
         Result r;
-        if (compileError_ != Error::None) {
+        if (m_compileError != Error::None) {
             r.kind = Result::Kind::Error;
-            r.error = compileError_;
+            r.error = m_compileError;
         }
         for (std::size_t i = 0; i < n; ++i)
             out[i] = r;
@@ -649,7 +649,7 @@ void Expression::EvaluateMany(const double *x, std::size_t n, Result *out) const
     constexpr std::size_t L = kLanes;
     // Row d of the stack holds level d of every lane.
     double local[kLocalStack * L];
-    double *const base = bigLaneStack_.empty() ? local : bigLaneStack_.data();
+    double *const base = m_bigLaneStack.empty() ? local : m_bigLaneStack.data();
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
     for (std::size_t first = 0; first < n; first += L) {
@@ -683,7 +683,7 @@ void Expression::EvaluateMany(const double *x, std::size_t n, Result *out) const
             }
         };
 
-        for (const Instr &in : code_) {
+        for (const Instr &in : m_code) {
             const double k = in.k;
             switch (in.op) {
             case Op::PushC:

@@ -50,8 +50,8 @@ public:
     // which every evaluation returns.
     void Compile(std::string_view text);
 
-    bool empty() const { return empty_; }
-    Error compileError() const { return compileError_; }
+    bool empty() const { return m_empty; }
+    Error compileError() const { return m_compileError; }
 
     // The value with x bound to the given number, used exactly as given.
     Result Evaluate(double x) const;
@@ -70,12 +70,12 @@ public:
     };
 
 private:
-    std::vector<Instr> code_;
-    std::size_t stackNeeded_ = 0;
-    mutable std::vector<double> bigStack_;  // only for programs deeper than the local stack
-    mutable std::vector<double> bigLaneStack_;  // the same for EvaluateMany
-    bool empty_ = true;
-    Error compileError_ = Error::None;
+    std::vector<Instr> m_code;
+    std::size_t m_stackNeeded = 0;
+    mutable std::vector<double> m_bigStack;  // only for programs deeper than the local stack
+    mutable std::vector<double> m_bigLaneStack;  // the same for EvaluateMany
+    bool m_empty = true;
+    Error m_compileError = Error::None;
 };
 
 } // namespace linoveta::script
