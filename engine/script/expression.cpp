@@ -368,6 +368,228 @@ int StackEffect(Op op)
     }
 }
 
+// The deepest level the program's stack reaches.
+std::size_t StackNeeded(const std::vector<Instr> &code)
+{
+    int level = 0;
+    std::size_t deepest = 0;
+    for (const Instr &in : code) {
+        level += StackEffect(in.op);
+        deepest = std::max(deepest, static_cast<std::size_t>(level));
+    }
+    return deepest;
+}
+
+// Reads the text once from left to right by operator precedence, handing each operand and each
+// finished operation to the emitter. Every step returns Error::None or the error that ends the
+// compilation.
+class Parser
+{
+public:
+    Parser(std::string_view text, std::vector<Instr> &code) : m_text(text), m_emit(code) {}
+
+    // Compiles the whole text; `blank` tells that it held no token at all.
+    Error Run(bool &blank)
+    {
+        bool anyToken = false;
+        while (true) {
+            SkipBlanks();
+            if (m_at >= m_text.size())
+                break;
+            anyToken = true;
+            const Error e = m_expectOperand ? ReadOperand() : ReadOperator();
+            if (e != Error::None)
+                return e;
+        }
+        blank = !anyToken;
+        return blank ? Error::None : Finish();
+    }
+
+private:
+    void SkipBlanks()
+    {
+        while (m_at < m_text.size() && (m_text[m_at] == ' ' || m_text[m_at] == '\t'))
+            ++m_at;
+    }
+
+    // A number, x, a function with its "(", a "(" or a unary sign.
+    Error ReadOperand()
+    {
+        const char c = m_text[m_at];
+        if (IsDigit(c) || c == '.')
+            return ReadNumber();
+        if (IsAlpha(c))
+            return ReadName();
+        if (c == '(') {
+            ++m_at;
+            return Open(Pending::Paren);
+        }
+        if (c == '-') {
+            ++m_at;
+            m_ops.push_back(Pending::Neg);
+            return Error::None;
+        }
+        if (c == '+') {
+            ++m_at;  // unary plus changes nothing
+            return Error::None;
+        }
+        return Error::Syntax;
+    }
+
+    // The end of a number literal: digits with at most one "." and an optional exponent.
+    std::size_t NumberEnd(std::size_t i, bool &wellFormed) const
+    {
+        const std::size_t n = m_text.size();
+        bool digits = false;
+        for (; i < n && IsDigit(m_text[i]); ++i)
+            digits = true;
+        if (i < n && m_text[i] == '.')
+            for (++i; i < n && IsDigit(m_text[i]); ++i)
+                digits = true;
+        wellFormed = digits;
+        if (!digits || i >= n || (m_text[i] != 'E' && m_text[i] != 'e'))
+            return i;
+        ++i;
+        if (i < n && (m_text[i] == '+' || m_text[i] == '-'))
+            ++i;
+        wellFormed = i < n && IsDigit(m_text[i]);
+        while (i < n && IsDigit(m_text[i]))
+            ++i;
+        return i;
+    }
+
+    // A number literal, pushed as a constant.
+    Error ReadNumber()
+    {
+        const std::size_t start = m_at;
+        bool wellFormed = false;
+        m_at = NumberEnd(start, wellFormed);
+        if (!wellFormed)
+            return Error::Syntax;
+        const char *const first = m_text.data() + start;
+        const char *const last = m_text.data() + m_at;
+        double v = 0;
+        const auto res = std::from_chars(first, last, v);
+        if (res.ec == std::errc::result_out_of_range) {
+            // Too small reads as zero; too large is an overflow of the literal. Which one is
+            // told by the decimal exponent of its first significant digit, so leading zeros
+            // ("0.000...1") count as they should.
+            if (DecimalMagnitude(m_text.substr(start, m_at - start)) > 0)
+                return Error::Overflow;
+            v = 0;
+        } else if (res.ec != std::errc() || res.ptr != last) {
+            return Error::Syntax;
+        }
+        m_emit.Push(Op::PushC, v);
+        m_expectOperand = false;
+        return Error::None;
+    }
+
+    // x, or a function name followed by its "(".
+    Error ReadName()
+    {
+        const std::size_t start = m_at;
+        while (m_at < m_text.size() &&
+               (IsAlpha(m_text[m_at]) || IsDigit(m_text[m_at]) || m_text[m_at] == '_'))
+            ++m_at;
+        const std::string_view name = m_text.substr(start, m_at - start);
+        if (NameIs(name, "x")) {
+            m_emit.Push(Op::PushX);
+            m_expectOperand = false;
+            return Error::None;
+        }
+        Pending f;
+        if (NameIs(name, "sin"))
+            f = Pending::Sin;
+        else if (NameIs(name, "cos"))
+            f = Pending::Cos;
+        else if (NameIs(name, "tan"))
+            f = Pending::Tan;
+        else if (NameIs(name, "abs"))
+            f = Pending::Abs;
+        else
+            return Error::Syntax;
+        SkipBlanks();
+        if (m_at >= m_text.size() || m_text[m_at] != '(')
+            return Error::Syntax;
+        ++m_at;
+        return Open(f);
+    }
+
+    // A "(" of a group or of a function call, counted against the depth limit.
+    Error Open(Pending opening)
+    {
+        if (++m_depth > Expression::kMaxDepth)
+            return Error::TooDeep;
+        m_ops.push_back(opening);
+        return Error::None;
+    }
+
+    // A binary operator or a ")".
+    Error ReadOperator()
+    {
+        Pending op;
+        switch (m_text[m_at]) {
+        case '+': op = Pending::Add; break;
+        case '-': op = Pending::Sub; break;
+        case '*': op = Pending::Mul; break;
+        case '/': op = Pending::Div; break;
+        case '^': op = Pending::Pow; break;
+        case ')': ++m_at; return Close();
+        default: return Error::Syntax;
+        }
+        ++m_at;
+        // All binary operators are left-associative; a waiting unary minus yields to "^" only.
+        const int prec = Precedence(op);
+        while (!m_ops.empty() && Precedence(m_ops.back()) >= prec)
+            ApplyLast();
+        m_ops.push_back(op);
+        m_expectOperand = true;
+        return Error::None;
+    }
+
+    // A ")": the operations since its "(", then the function that opened it, if any.
+    Error Close()
+    {
+        while (!m_ops.empty() && Precedence(m_ops.back()) > 0)
+            ApplyLast();
+        if (m_ops.empty())
+            return Error::Syntax;
+        const Pending open = m_ops.back();
+        m_ops.pop_back();
+        --m_depth;
+        if (open != Pending::Paren)
+            m_emit.Apply(open);
+        return Error::None;
+    }
+
+    // The end of the text: an operand must have come last and every "(" must be closed.
+    Error Finish()
+    {
+        if (m_expectOperand)
+            return Error::Syntax;
+        while (!m_ops.empty()) {
+            if (Precedence(m_ops.back()) == 0)
+                return Error::Syntax;  // a parenthesis left open
+            ApplyLast();
+        }
+        return Error::None;
+    }
+
+    void ApplyLast()
+    {
+        m_emit.Apply(m_ops.back());
+        m_ops.pop_back();
+    }
+
+    std::string_view m_text;
+    Emitter m_emit;
+    std::vector<Pending> m_ops;
+    std::size_t m_at = 0;
+    bool m_expectOperand = true;
+    int m_depth = 0;
+};
+
 } // namespace
 
 void Expression::Compile(std::string_view text)
@@ -379,177 +601,18 @@ void Expression::Compile(std::string_view text)
     m_empty = false;
     m_compileError = Error::None;
 
-    auto fail = [this](Error e) {
+    bool blank = false;
+    const Error e = text.size() > kMaxLength ? Error::TooLong : Parser(text, m_code).Run(blank);
+    if (e != Error::None) {
         m_code.clear();
         m_compileError = e;
-    };
-    if (text.size() > kMaxLength)
-        return fail(Error::TooLong);
-
-    std::vector<Pending> ops;
-    Emitter emit(m_code);
-    bool expectOperand = true;
-    bool anyToken = false;
-    int depth = 0;
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-
-    while (true) {
-        while (i < n && (text[i] == ' ' || text[i] == '\t'))
-            ++i;
-        if (i >= n)
-            break;
-        anyToken = true;
-        const char c = text[i];
-
-        if (expectOperand) {
-            if (IsDigit(c) || c == '.') {
-                const std::size_t start = i;
-                bool digits = false;
-                while (i < n && IsDigit(text[i])) {
-                    ++i;
-                    digits = true;
-                }
-                if (i < n && text[i] == '.') {
-                    ++i;
-                    while (i < n && IsDigit(text[i])) {
-                        ++i;
-                        digits = true;
-                    }
-                }
-                if (!digits)
-                    return fail(Error::Syntax);
-                if (i < n && (text[i] == 'E' || text[i] == 'e')) {
-                    ++i;
-                    if (i < n && (text[i] == '+' || text[i] == '-'))
-                        ++i;
-                    if (i >= n || !IsDigit(text[i]))
-                        return fail(Error::Syntax);
-                    while (i < n && IsDigit(text[i]))
-                        ++i;
-                }
-                double v = 0;
-                auto res = std::from_chars(text.data() + start, text.data() + i, v);
-                if (res.ec == std::errc::result_out_of_range) {
-                    // Too small reads as zero; too large is an overflow of the literal. Which
-                    // one is told by the decimal exponent of its first significant digit, so
-                    // leading zeros ("0.000...1") count as they should.
-                    if (DecimalMagnitude(text.substr(start, i - start)) > 0)
-                        return fail(Error::Overflow);
-                    v = 0;
-                } else if (res.ec != std::errc() || res.ptr != text.data() + i) {
-                    return fail(Error::Syntax);
-                }
-                emit.Push(Op::PushC, v);
-                expectOperand = false;
-                continue;
-            }
-            if (IsAlpha(c)) {
-                const std::size_t start = i;
-                while (i < n && (IsAlpha(text[i]) || IsDigit(text[i]) || text[i] == '_'))
-                    ++i;
-                const std::string_view name = text.substr(start, i - start);
-                if (NameIs(name, "x")) {
-                    emit.Push(Op::PushX);
-                    expectOperand = false;
-                    continue;
-                }
-                Pending f;
-                if (NameIs(name, "sin"))
-                    f = Pending::Sin;
-                else if (NameIs(name, "cos"))
-                    f = Pending::Cos;
-                else if (NameIs(name, "tan"))
-                    f = Pending::Tan;
-                else if (NameIs(name, "abs"))
-                    f = Pending::Abs;
-                else
-                    return fail(Error::Syntax);
-                while (i < n && (text[i] == ' ' || text[i] == '\t'))
-                    ++i;
-                if (i >= n || text[i] != '(')
-                    return fail(Error::Syntax);
-                ++i;
-                if (++depth > kMaxDepth)
-                    return fail(Error::TooDeep);
-                ops.push_back(f);
-                continue;
-            }
-            if (c == '(') {
-                ++i;
-                if (++depth > kMaxDepth)
-                    return fail(Error::TooDeep);
-                ops.push_back(Pending::Paren);
-                continue;
-            }
-            if (c == '-') {
-                ++i;
-                ops.push_back(Pending::Neg);
-                continue;
-            }
-            if (c == '+') {
-                ++i;  // unary plus changes nothing
-                continue;
-            }
-            return fail(Error::Syntax);
-        }
-
-        // An operator or a closing parenthesis is expected.
-        Pending op;
-        switch (c) {
-        case '+': op = Pending::Add; break;
-        case '-': op = Pending::Sub; break;
-        case '*': op = Pending::Mul; break;
-        case '/': op = Pending::Div; break;
-        case '^': op = Pending::Pow; break;
-        case ')': {
-            ++i;
-            while (!ops.empty() && Precedence(ops.back()) > 0) {
-                emit.Apply(ops.back());
-                ops.pop_back();
-            }
-            if (ops.empty())
-                return fail(Error::Syntax);
-            const Pending open = ops.back();
-            ops.pop_back();
-            --depth;
-            if (open != Pending::Paren)
-                emit.Apply(open);
-            continue;
-        }
-        default:
-            return fail(Error::Syntax);
-        }
-        ++i;
-        // All binary operators are left-associative; a waiting unary minus yields to "^" only.
-        const int prec = Precedence(op);
-        while (!ops.empty() && Precedence(ops.back()) >= prec) {
-            emit.Apply(ops.back());
-            ops.pop_back();
-        }
-        ops.push_back(op);
-        expectOperand = true;
+        return;
     }
-
-    if (!anyToken) {
+    if (blank) {
         m_empty = true;
         return;
     }
-    if (expectOperand)
-        return fail(Error::Syntax);
-    while (!ops.empty()) {
-        if (Precedence(ops.back()) == 0)
-            return fail(Error::Syntax);  // a parenthesis left open
-        emit.Apply(ops.back());
-        ops.pop_back();
-    }
-
-    int level = 0;
-    for (const Instr &in : m_code) {
-        level += StackEffect(in.op);
-        if (static_cast<std::size_t>(level) > m_stackNeeded)
-            m_stackNeeded = static_cast<std::size_t>(level);
-    }
+    m_stackNeeded = StackNeeded(m_code);
     if (m_stackNeeded > kLocalStack) {
         m_bigStack.resize(m_stackNeeded);
         m_bigLaneStack.resize(m_stackNeeded * kLanes);
