@@ -20,6 +20,11 @@ std::string NumberText(double v);
 // (v close to the largest double); NaN stays NaN. Inline: it runs for every x and every value.
 inline double NumberTextValue(double v);
 
+// NumberTextValue(v) into `value` where it is also the value of both neighbouring doubles of v,
+// so that a result known only up to its last bit has its value all the same; false where the
+// quick scaling cannot tell (about one value in ten), and then `value` is left as it was.
+inline bool NumberTextValueOfNeighbours(double v, double &value);
+
 // The leading number of a text with "." as decimal point: optional blanks, an optional sign,
 // digits with at most one ".", an optional exponent ("E" or "e", optional sign, digits).
 // 0 when the text does not begin with a number; no "inf", "nan" or hexadecimal forms.
@@ -152,6 +157,30 @@ inline double NumberTextValue(double v)
     if (scaled.ok)
         return std::copysign(Round15(a, scaled) / scaled.s, v);
     return NumberTextValueSlow(v);
+}
+
+inline bool NumberTextValueOfNeighbours(double v, double &value)
+{
+    using namespace number_text_detail;
+    const double a = std::fabs(v);
+    const Scaled15 scaled = ScaleTo15Digits(a);
+    const double t = scaled.t;
+    constexpr double kTwo52 = 4503599627370496.0;
+    const double n = (t + kTwo52) - kTwo52;
+    const auto tb = std::bit_cast<std::uint64_t>(t);
+    const double halfSpacing = std::bit_cast<double>((tb & 0x7ff0000000000000ULL) - (53ULL << 52));
+    // The exact products of a and of its neighbours with s lie within `reach` of t: t's own
+    // rounding and a's larger step, scaled (widened far beyond the scaling's rounding). All of
+    // them round to n, with 15 digits in front of the point, when n is this far from the halves
+    // and from the ends of the 15-digit range.
+    const auto ab = std::bit_cast<std::uint64_t>(a);
+    const double step = std::bit_cast<double>((ab & 0x7ff0000000000000ULL) - (52ULL << 52));
+    const double reach = halfSpacing + step * scaled.s * (1 + 0x1p-20);
+    if (!(scaled.ok && std::fabs(t - n) < 0.5 - reach && t - reach >= 1e14 + 1 &&
+          t + reach < 1e15 - 1))
+        return false;
+    value = std::copysign(n / scaled.s, v);
+    return true;
 }
 
 } // namespace linoveta

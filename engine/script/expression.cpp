@@ -1,7 +1,9 @@
 #include "engine/script/expression.h"
 #include "engine/script/vector_state.h"
+#include "engine/number_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -52,6 +54,19 @@ Error NonFiniteError(double v) { return std::isnan(v) ? Error::Invalid : Error::
 // asked; k is the exponent, read from the code so that no compiler folds pow(t, 2) to t*t.
 namespace exact_power {
 
+// How far a power computed here is known to be pow's result.
+enum class Certainty : std::uint8_t {
+    Exact,      // it is pow's result
+    Neighbour,  // pow gives it or one of its two neighbouring doubles: pow is faithful
+    Unknown,    // only pow can tell (a tiny, huge or non-finite operand)
+};
+
+struct Power
+{
+    double v;
+    Certainty certainty;
+};
+
 // a * b == hi + lo exactly, for |a|, |b| far from the ends of the range.
 inline void TwoProduct(double a, double b, double &hi, double &lo)
 {
@@ -78,41 +93,99 @@ inline bool SafelyRounded(double v, double error)
     return std::fabs(error) < scale * (0x1p-52 * (0.5 - 1.0 / 32));
 }
 
-inline double Square(double a, double k)
+// The correctly rounded v of a power with its error: pow's result when safely rounded, else one
+// of v's neighbours at most, since the true power lies within half a step of v.
+inline Power Rounded(double v, double error)
 {
-    if (!(std::fabs(a) > 1e-140 && std::fabs(a) < 1e140))
-        return std::pow(a, k);
-    double hi, lo;
-    TwoProduct(a, a, hi, lo);
-    return SafelyRounded(hi, lo) ? hi : std::pow(a, k);
+    return {v, SafelyRounded(v, error) ? Certainty::Exact : Certainty::Neighbour};
 }
 
-inline double Cube(double a, double k)
+inline Power SquareOf(double a)
+{
+    if (!(std::fabs(a) > 1e-140 && std::fabs(a) < 1e140))
+        return {0, Certainty::Unknown};
+    double hi, lo;
+    TwoProduct(a, a, hi, lo);
+    return Rounded(hi, lo);
+}
+
+inline Power CubeOf(double a)
 {
     if (!(std::fabs(a) > 1e-90 && std::fabs(a) < 1e90))
-        return std::pow(a, k);
+        return {0, Certainty::Unknown};
     double h1, l1, h2, l2;
     TwoProduct(a, a, h1, l1);
     TwoProduct(h1, a, h2, l2);
     // a^3 = h2 + l2 + l1 * a; the last two are below h2's ULP, their rounding far below.
     const double low = l2 + l1 * a;
     const double v = h2 + low;
-    return SafelyRounded(v, (h2 - v) + low) ? v : std::pow(a, k);
+    return Rounded(v, (h2 - v) + low);
 }
 
 // A negative operand has no root: NaN, as pow gives, without libm's error path (setting
 // errno), and the evaluation's final check makes it the same error. NaN goes to pow.
-inline double Root(double a, double k)
+inline Power RootOf(double a)
 {
     if (a < 0)
-        return std::numeric_limits<double>::quiet_NaN();
+        return {std::numeric_limits<double>::quiet_NaN(), Certainty::Exact};
     if (!(a > 1e-280 && a < 1e280))
-        return std::pow(a, k);
+        return {0, Certainty::Unknown};
     const double v = std::sqrt(a);
     double hi, lo;
     TwoProduct(v, v, hi, lo);
     // sqrt(a) - v = (a - v*v) / (sqrt(a) + v); a - hi is exact, hi being so close to a.
-    return SafelyRounded(v, ((a - hi) - lo) / (2 * v)) ? v : std::pow(a, k);
+    return Rounded(v, ((a - hi) - lo) / (2 * v));
+}
+
+// pow(a, k) for the power p of a computed above.
+inline double Value(Power p, double a, double k)
+{
+    return p.certainty == Certainty::Exact ? p.v : std::pow(a, k);
+}
+
+inline double Square(double a, double k) { return Value(SquareOf(a), a, k); }
+inline double Cube(double a, double k) { return Value(CubeOf(a), a, k); }
+inline double Root(double a, double k) { return Value(RootOf(a), a, k); }
+
+// NumberTextValue(pow(a, k)) for a power known as p. Doubles are 5 to 50 times finer than 15
+// digits, so where the power and its two neighbours round alike, pow's last bit cannot matter
+// and pow need not be asked.
+inline double RoundedValue(Power p, double a, double k)
+{
+    if (p.certainty == Certainty::Exact)
+        return NumberTextValue(p.v);
+    if (p.certainty == Certainty::Neighbour) {
+        // v is a finite normal double, not the largest: the neighbours are the bits either side.
+        const auto bits = std::bit_cast<std::uint64_t>(p.v);
+        const double rounded = NumberTextValue(p.v);
+        if (NumberTextValue(std::bit_cast<double>(bits - 1)) == rounded &&
+            NumberTextValue(std::bit_cast<double>(bits + 1)) == rounded)
+            return rounded;
+    }
+    return NumberTextValue(std::pow(a, k));
+}
+
+// RoundedPower where the quick test cannot decide: out of line, to keep the quick one small.
+[[gnu::noinline]] double RoundedPowerSlow(Op op, double a, double k)
+{
+    if (op == Op::Square)
+        return RoundedValue(SquareOf(a), a, k);
+    if (op == Op::Sqrt)
+        return RoundedValue(RootOf(a), a, k);
+    return RoundedValue(CubeOf(a), a, k);
+}
+
+// NumberTextValue(pow(a, k)) for a square, a cube or a square root. a * a and sqrt(a) are the
+// correctly rounded powers, so pow, which is faithful, gives them or a neighbour: where all
+// three round alike, neither the power's exact error nor pow is needed. Where they do, the
+// power lies between 1E-08 and 1E+15, far inside the range where either is exact.
+[[gnu::always_inline]] inline double RoundedPower(Op op, double a, double k)
+{
+    double rounded;
+    if ((op == Op::Square && NumberTextValueOfNeighbours(a * a, rounded)) ||
+        (op == Op::Sqrt && NumberTextValueOfNeighbours(std::sqrt(a), rounded)))
+        return rounded;
+    return RoundedPowerSlow(op, a, k);
 }
 
 }  // namespace exact_power
@@ -596,7 +669,6 @@ void Expression::Compile(std::string_view text)
 {
     m_code.clear();
     m_bigStack.clear();
-    m_bigLaneStack.clear();
     m_stackNeeded = 0;
     m_empty = false;
     m_compileError = Error::None;
@@ -613,232 +685,214 @@ void Expression::Compile(std::string_view text)
         return;
     }
     m_stackNeeded = StackNeeded(m_code);
-    if (m_stackNeeded > kLocalStack) {
-        m_bigStack.resize(m_stackNeeded);
-        m_bigLaneStack.resize(m_stackNeeded * kLanes);
-    }
+    if (m_stackNeeded > kLocalStack)
+        m_bigStack.resize(m_stackNeeded * kLanes);
 }
 
-Result Expression::Evaluate(double x) const
+namespace {
+
+// The last power of a program whose results are rounded next: the top row's rounded values.
+template <std::size_t L>
+void RoundLastPower(const Instr &in, const double *top, double *rounded)
 {
-    ClearUpperVectorState();
-    Result out;
-    if (m_compileError != Error::None) {
-        out.kind = Result::Kind::Error;
-        out.error = m_compileError;
-        return out;
-    }
-    if (m_empty)
-        return out;
+    for (std::size_t l = 0; l < L; ++l)
+        rounded[l] = exact_power::RoundedPower(in.op, top[l], in.k);
+}
 
-    double local[kLocalStack];
+} // namespace
+
+// The program on L lanes at once, each lane with its own x; Evaluate is the case of one lane.
+// Row d of the stack holds level d of every lane, so each operation is decoded once per group
+// and its lanes' arithmetic can overlap. With Rounded, each result is rounded to 15 digits and a
+// power that ends the program is left to ValueToRound.
+template <std::size_t L, bool Rounded>
+void Expression::Run(const double *x, Result *out) const
+{
+    double local[kLocalStack * L];
     double *const base = m_bigStack.empty() ? local : m_bigStack.data();
-    double *top = base - 1;
-    Error err = Error::None;
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    // A lane keeps its first error, which is where a single evaluation would stop; its later
+    // values do not matter.
+    Error err[L] = {};
+    auto check = [&err](std::size_t lane, Error e, double &r) {
+        if (e != Error::None) {
+            if (err[lane] == Error::None)
+                err[lane] = e;
+            r = kNaN;
+        }
+    };
+    double *top = base - L;
+    // The operations that can fail, on the two top rows and on the top row.
+    auto binaryChecked = [&](auto op) {
+        top -= L;
+        for (std::size_t l = 0; l < L; ++l) {
+            double r = 0;
+            check(l, op(top[l], top[l + L], r), r);
+            top[l] = r;
+        }
+    };
+    auto unaryChecked = [&](auto op) {
+        for (std::size_t l = 0; l < L; ++l) {
+            double r = 0;
+            check(l, op(top[l], r), r);
+            top[l] = r;
+        }
+    };
 
-    for (const Instr &in : m_code) {
-        switch (in.op) {
-        case Op::PushC: *++top = in.k; break;
-        case Op::PushX: *++top = x; break;
-        case Op::Add: top[-1] += top[0]; --top; break;
-        case Op::Sub: top[-1] -= top[0]; --top; break;
-        case Op::Mul: top[-1] *= top[0]; --top; break;
-        case Op::Div:
-            if ((err = Divide(top[-1], top[0], top[-1])) != Error::None)
-                goto failed;
-            --top;
+    const Instr *const last = m_code.data() + m_code.size() - 1;
+    const bool fusedPower =
+        Rounded && (last->op == Op::Square || last->op == Op::Cube || last->op == Op::Sqrt);
+    const Instr *const end = fusedPower ? last : last + 1;
+    for (const Instr *in = m_code.data(); in != end; ++in) {
+        const double k = in->k;
+        switch (in->op) {
+        case Op::PushC:
+            top += L;
+            for (std::size_t l = 0; l < L; ++l) top[l] = k;
             break;
-        case Op::Pow:
-            if ((err = Power(top[-1], top[0], top[-1])) != Error::None)
-                goto failed;
-            --top;
+        case Op::PushX:
+            top += L;
+            for (std::size_t l = 0; l < L; ++l) top[l] = x[l];
             break;
-        case Op::Neg: *top = -*top; break;
-        case Op::Abs: *top = std::fabs(*top); break;
-        case Op::Sin: *top = std::sin(*top); break;
-        case Op::Cos: *top = std::cos(*top); break;
-        case Op::Tan: *top = std::tan(*top); break;
-        case Op::Square: *top = exact_power::Square(*top, in.k); break;
-        case Op::Cube: *top = exact_power::Cube(*top, in.k); break;
-        case Op::Sqrt: *top = exact_power::Root(*top, in.k); break;
-        case Op::AddC: *top += in.k; break;
-        case Op::MulC: *top *= in.k; break;
-        case Op::DivC: *top /= in.k; break;
+        case Op::Add:
+            top -= L;
+            for (std::size_t l = 0; l < L; ++l) top[l] += top[l + L];
+            break;
+        case Op::Sub:
+            top -= L;
+            for (std::size_t l = 0; l < L; ++l) top[l] -= top[l + L];
+            break;
+        case Op::Mul:
+            top -= L;
+            for (std::size_t l = 0; l < L; ++l) top[l] *= top[l + L];
+            break;
+        case Op::Div: binaryChecked(Divide); break;
+        case Op::Pow: binaryChecked(Power); break;
+        case Op::Neg:
+            for (std::size_t l = 0; l < L; ++l) top[l] = -top[l];
+            break;
+        case Op::Abs:
+            for (std::size_t l = 0; l < L; ++l) top[l] = std::fabs(top[l]);
+            break;
+        case Op::Sin:
+            for (std::size_t l = 0; l < L; ++l) top[l] = std::sin(top[l]);
+            break;
+        case Op::Cos:
+            for (std::size_t l = 0; l < L; ++l) top[l] = std::cos(top[l]);
+            break;
+        case Op::Tan:
+            for (std::size_t l = 0; l < L; ++l) top[l] = std::tan(top[l]);
+            break;
+        case Op::Square:
+            for (std::size_t l = 0; l < L; ++l) top[l] = exact_power::Square(top[l], k);
+            break;
+        case Op::Cube:
+            for (std::size_t l = 0; l < L; ++l) top[l] = exact_power::Cube(top[l], k);
+            break;
+        case Op::Sqrt:
+            for (std::size_t l = 0; l < L; ++l) top[l] = exact_power::Root(top[l], k);
+            break;
+        case Op::AddC:
+            for (std::size_t l = 0; l < L; ++l) top[l] += k;
+            break;
+        case Op::MulC:
+            for (std::size_t l = 0; l < L; ++l) top[l] *= k;
+            break;
+        case Op::DivC:
+            for (std::size_t l = 0; l < L; ++l) top[l] /= k;
+            break;
         case Op::PowC:
-            if ((err = Power(*top, in.k, *top)) != Error::None)
-                goto failed;
+            unaryChecked([k](double a, double &r) { return Power(a, k, r); });
             break;
-        case Op::RSubC: *top = in.k - *top; break;
+        case Op::RSubC:
+            for (std::size_t l = 0; l < L; ++l) top[l] = k - top[l];
+            break;
         case Op::RDivC:
-            if ((err = Divide(in.k, *top, *top)) != Error::None)
-                goto failed;
+            unaryChecked([k](double a, double &r) { return Divide(k, a, r); });
             break;
         case Op::RPowC:
-            if ((err = Power(in.k, *top, *top)) != Error::None)
-                goto failed;
+            unaryChecked([k](double a, double &r) { return Power(k, a, r); });
             break;
         }
     }
     // Infinities and NaN survive every operation that does not check its operands, so one test
-    // of the result catches any overflow or invalid step on the way.
-    if (!Finite(*base)) {
-        err = NonFiniteError(*base);
-        goto failed;
+    // of the result catches any overflow or invalid step on the way. Rounding keeps NaN and
+    // infinities and overflows only to an infinity, so the test of the rounded value is the
+    // same test.
+    double value[L];
+    if (fusedPower)
+        RoundLastPower<L>(*last, top, value);
+    else if (Rounded)
+        for (std::size_t l = 0; l < L; ++l) value[l] = NumberTextValue(base[l]);
+    else
+        for (std::size_t l = 0; l < L; ++l) value[l] = base[l];
+    for (std::size_t l = 0; l < L; ++l)
+        if (err[l] == Error::None && !Finite(value[l]))
+            err[l] = NonFiniteError(value[l]);
+    for (std::size_t l = 0; l < L; ++l) {
+        const bool ok = err[l] == Error::None;
+        out[l].kind = ok ? Result::Kind::Value : Result::Kind::Error;
+        out[l].error = err[l];
+        out[l].value = ok ? value[l] : 0;
     }
-    out.kind = Result::Kind::Value;
-    out.value = *base;
-    return out;
+}
 
-failed:
-    out.kind = Result::Kind::Error;
-    out.error = err;
+namespace {
+
+Result CompileResult(Error compileError)
+{
+    Result r;
+    if (compileError != Error::None) {
+        r.kind = Result::Kind::Error;
+        r.error = compileError;
+    }
+    return r;
+}
+
+} // namespace
+
+Result Expression::Evaluate(double x) const
+{
+    ClearUpperVectorState();
+    if (m_compileError != Error::None || m_empty)
+        return CompileResult(m_compileError);
+    Result out;
+    Run<1, false>(&x, &out);
     return out;
+}
+
+template <bool Rounded>
+void Expression::RunGroups(const double *x, std::size_t n, Result *out) const
+{
+    ClearUpperVectorState();
+    if (m_compileError != Error::None || m_empty) {
+        std::fill(out, out + n, CompileResult(m_compileError));
+        return;
+    }
+    for (; n >= kLanes; n -= kLanes, x += kLanes, out += kLanes)
+        Run<kLanes, Rounded>(x, out);
+    // The rest as one group of its own size: the plotter's groups are of five.
+    switch (n) {
+    case 1: Run<1, Rounded>(x, out); break;
+    case 2: Run<2, Rounded>(x, out); break;
+    case 3: Run<3, Rounded>(x, out); break;
+    case 4: Run<4, Rounded>(x, out); break;
+    case 5: Run<5, Rounded>(x, out); break;
+    case 6: Run<6, Rounded>(x, out); break;
+    case 7: Run<7, Rounded>(x, out); break;
+    default: break;
+    }
+    static_assert(kLanes == 8, "one case for each size of the last group");
 }
 
 void Expression::EvaluateMany(const double *x, std::size_t n, Result *out) const
 {
-    ClearUpperVectorState();
-    if (m_compileError != Error::None || m_empty) {
-        Result r;
-        if (m_compileError != Error::None) {
-            r.kind = Result::Kind::Error;
-            r.error = m_compileError;
-        }
-        for (std::size_t i = 0; i < n; ++i)
-            out[i] = r;
-        return;
-    }
+    RunGroups<false>(x, n, out);
+}
 
-    constexpr std::size_t L = kLanes;
-    // Row d of the stack holds level d of every lane.
-    double local[kLocalStack * L];
-    double *const base = m_bigLaneStack.empty() ? local : m_bigLaneStack.data();
-    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-    for (std::size_t first = 0; first < n; first += L) {
-        const std::size_t m = std::min(L, n - first);
-        const double *const xs = x + first;
-        // A lane keeps its first error, which is the one Evaluate would stop at; its later
-        // values do not matter.
-        Error err[L] = {};
-        auto check = [&err](std::size_t lane, Error e, double &r) {
-            if (e != Error::None) {
-                if (err[lane] == Error::None)
-                    err[lane] = e;
-                r = kNaN;
-            }
-        };
-        double *top = base - L;
-        // The operations that can fail, on the two top rows and on the top row.
-        auto binaryChecked = [&](auto op) {
-            top -= L;
-            for (std::size_t l = 0; l < m; ++l) {
-                double r = 0;
-                check(l, op(top[l], top[l + L], r), r);
-                top[l] = r;
-            }
-        };
-        auto unaryChecked = [&](auto op) {
-            for (std::size_t l = 0; l < m; ++l) {
-                double r = 0;
-                check(l, op(top[l], r), r);
-                top[l] = r;
-            }
-        };
-
-        for (const Instr &in : m_code) {
-            const double k = in.k;
-            switch (in.op) {
-            case Op::PushC:
-                top += L;
-                for (std::size_t l = 0; l < m; ++l) top[l] = k;
-                break;
-            case Op::PushX:
-                top += L;
-                for (std::size_t l = 0; l < m; ++l) top[l] = xs[l];
-                break;
-            case Op::Add:
-                top -= L;
-                for (std::size_t l = 0; l < m; ++l) top[l] += top[l + L];
-                break;
-            case Op::Sub:
-                top -= L;
-                for (std::size_t l = 0; l < m; ++l) top[l] -= top[l + L];
-                break;
-            case Op::Mul:
-                top -= L;
-                for (std::size_t l = 0; l < m; ++l) top[l] *= top[l + L];
-                break;
-            case Op::Div:
-                binaryChecked(Divide);
-                break;
-            case Op::Pow:
-                binaryChecked(Power);
-                break;
-            case Op::Neg:
-                for (std::size_t l = 0; l < m; ++l) top[l] = -top[l];
-                break;
-            case Op::Abs:
-                for (std::size_t l = 0; l < m; ++l) top[l] = std::fabs(top[l]);
-                break;
-            case Op::Sin:
-                for (std::size_t l = 0; l < m; ++l) top[l] = std::sin(top[l]);
-                break;
-            case Op::Cos:
-                for (std::size_t l = 0; l < m; ++l) top[l] = std::cos(top[l]);
-                break;
-            case Op::Tan:
-                for (std::size_t l = 0; l < m; ++l) top[l] = std::tan(top[l]);
-                break;
-            case Op::Square:
-                for (std::size_t l = 0; l < m; ++l) top[l] = exact_power::Square(top[l], k);
-                break;
-            case Op::Cube:
-                for (std::size_t l = 0; l < m; ++l) top[l] = exact_power::Cube(top[l], k);
-                break;
-            case Op::Sqrt:
-                for (std::size_t l = 0; l < m; ++l) top[l] = exact_power::Root(top[l], k);
-                break;
-            case Op::AddC:
-                for (std::size_t l = 0; l < m; ++l) top[l] += k;
-                break;
-            case Op::MulC:
-                for (std::size_t l = 0; l < m; ++l) top[l] *= k;
-                break;
-            case Op::DivC:
-                for (std::size_t l = 0; l < m; ++l) top[l] /= k;
-                break;
-            case Op::PowC:
-                unaryChecked([k](double a, double &r) { return Power(a, k, r); });
-                break;
-            case Op::RSubC:
-                for (std::size_t l = 0; l < m; ++l) top[l] = k - top[l];
-                break;
-            case Op::RDivC:
-                unaryChecked([k](double a, double &r) { return Divide(k, a, r); });
-                break;
-            case Op::RPowC:
-                unaryChecked([k](double a, double &r) { return Power(k, a, r); });
-                break;
-            }
-        }
-
-        for (std::size_t l = 0; l < m; ++l) {
-            Result &r = out[first + l];
-            Error e = err[l];
-            if (e == Error::None && !Finite(base[l]))
-                e = NonFiniteError(base[l]);
-            if (e != Error::None) {
-                r.kind = Result::Kind::Error;
-                r.error = e;
-                r.value = 0;
-            } else {
-                r.kind = Result::Kind::Value;
-                r.error = Error::None;
-                r.value = base[l];
-            }
-        }
-    }
+void Expression::EvaluateManyRounded(const double *x, std::size_t n, Result *out) const
+{
+    RunGroups<true>(x, n, out);
 }
 
 } // namespace linoveta::script

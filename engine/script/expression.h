@@ -60,6 +60,10 @@ public:
     // each operation is decoded once per group and the values' arithmetic can overlap.
     static constexpr std::size_t kLanes = 8;
     void EvaluateMany(const double *x, std::size_t n, Result *out) const;
+    // EvaluateMany with each value rounded to 15 significant digits: exactly NumberTextValue of
+    // EvaluateMany's value, and Error::Overflow where that rounding overflows. Quicker than
+    // rounding afterwards where the program ends in a power, whose last bit the rounding drops.
+    void EvaluateManyRounded(const double *x, std::size_t n, Result *out) const;
 
     // Operation codes of the compiled program (public for the compiler's helpers only).
     enum class Op : std::uint8_t;
@@ -72,8 +76,13 @@ public:
 private:
     std::vector<Instr> m_code;
     std::size_t m_stackNeeded = 0;
-    mutable std::vector<double> m_bigStack;  // only for programs deeper than the local stack
-    mutable std::vector<double> m_bigLaneStack;  // the same for EvaluateMany
+    template <std::size_t L, bool Rounded>
+    void Run(const double *x, Result *out) const;
+    template <bool Rounded>
+    void RunGroups(const double *x, std::size_t n, Result *out) const;
+
+    // Only for programs deeper than the local stack: kLanes rows for each level.
+    mutable std::vector<double> m_bigStack;
     bool m_empty = true;
     Error m_compileError = Error::None;
 };
