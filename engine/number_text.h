@@ -176,8 +176,10 @@ inline bool NumberTextValueOfNeighbours(double v, double &value)
     const auto ab = std::bit_cast<std::uint64_t>(a);
     const double step = std::bit_cast<double>((ab & 0x7ff0000000000000ULL) - (52ULL << 52));
     const double reach = halfSpacing + step * scaled.s * (1 + 0x1p-20);
-    if (!(scaled.ok && std::fabs(t - n) < 0.5 - reach && t - reach >= 1e14 + 1 &&
-          t + reach < 1e15 - 1))
+    // One branch, not four: the tests are cheaper than mispredicting any of them.
+    const bool told = scaled.ok & (std::fabs(t - n) < 0.5 - reach) & (t - reach >= 1e14 + 1) &
+                      (t + reach < 1e15 - 1);
+    if (!told)
         return false;
     value = std::copysign(n / scaled.s, v);
     return true;

@@ -165,7 +165,8 @@ inline double RoundedValue(Power p, double a, double k)
     return NumberTextValue(std::pow(a, k));
 }
 
-// RoundedPower where the quick test cannot decide: out of line, to keep the quick one small.
+// NumberTextValue(pow(a, k)) for a square, a cube or a square root, by the power's exact error
+// and pow where that cannot tell: out of line, since the quick tests below mostly decide.
 [[gnu::noinline]] double RoundedPowerSlow(Op op, double a, double k)
 {
     if (op == Op::Square)
@@ -175,17 +176,22 @@ inline double RoundedValue(Power p, double a, double k)
     return RoundedValue(CubeOf(a), a, k);
 }
 
-// NumberTextValue(pow(a, k)) for a square, a cube or a square root. a * a and sqrt(a) are the
+// NumberTextValue(pow(a, k)) for a square and a square root. a * a and sqrt(a) are the
 // correctly rounded powers, so pow, which is faithful, gives them or a neighbour: where all
 // three round alike, neither the power's exact error nor pow is needed. Where they do, the
 // power lies between 1E-08 and 1E+15, far inside the range where either is exact.
-[[gnu::always_inline]] inline double RoundedPower(Op op, double a, double k)
+inline double RoundedSquare(double a, double k)
 {
     double rounded;
-    if ((op == Op::Square && NumberTextValueOfNeighbours(a * a, rounded)) ||
-        (op == Op::Sqrt && NumberTextValueOfNeighbours(std::sqrt(a), rounded)))
-        return rounded;
-    return RoundedPowerSlow(op, a, k);
+    return NumberTextValueOfNeighbours(a * a, rounded) ? rounded
+                                                       : RoundedPowerSlow(Op::Square, a, k);
+}
+
+inline double RoundedRoot(double a, double k)
+{
+    double rounded;
+    return NumberTextValueOfNeighbours(std::sqrt(a), rounded) ? rounded
+                                                              : RoundedPowerSlow(Op::Sqrt, a, k);
 }
 
 }  // namespace exact_power
@@ -695,8 +701,13 @@ namespace {
 template <std::size_t L>
 void RoundLastPower(const Instr &in, const double *top, double *rounded)
 {
-    for (std::size_t l = 0; l < L; ++l)
-        rounded[l] = exact_power::RoundedPower(in.op, top[l], in.k);
+    const double k = in.k;
+    if (in.op == Op::Square)
+        for (std::size_t l = 0; l < L; ++l) rounded[l] = exact_power::RoundedSquare(top[l], k);
+    else if (in.op == Op::Sqrt)
+        for (std::size_t l = 0; l < L; ++l) rounded[l] = exact_power::RoundedRoot(top[l], k);
+    else
+        for (std::size_t l = 0; l < L; ++l) rounded[l] = exact_power::RoundedPowerSlow(in.op, top[l], k);
 }
 
 } // namespace
@@ -826,13 +837,13 @@ void Expression::Run(const double *x, Result *out) const
         for (std::size_t l = 0; l < L; ++l) value[l] = NumberTextValue(base[l]);
     else
         for (std::size_t l = 0; l < L; ++l) value[l] = base[l];
-    for (std::size_t l = 0; l < L; ++l)
-        if (err[l] == Error::None && !Finite(value[l]))
-            err[l] = NonFiniteError(value[l]);
     for (std::size_t l = 0; l < L; ++l) {
-        const bool ok = err[l] == Error::None;
+        Error e = err[l];
+        if (e == Error::None && !Finite(value[l]))
+            e = NonFiniteError(value[l]);
+        const bool ok = e == Error::None;
         out[l].kind = ok ? Result::Kind::Value : Result::Kind::Error;
-        out[l].error = err[l];
+        out[l].error = e;
         out[l].value = ok ? value[l] : 0;
     }
 }
