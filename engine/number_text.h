@@ -95,8 +95,8 @@ inline constexpr auto kBinadeScales = MakeBinadeScales();
 
 // a scaled to 15 digits in front of the point: s = 10^k and t = a * s rounded. `ok` is false
 // for a outside the table's binades (zero, tiny, huge, not finite) and where t misses
-// [1E+14, 1E+15) next to a power of ten; the exact paths decide those. Both candidate
-// products are taken at once: the larger scale is right unless it makes 16 digits.
+// [1E+14, 1E+15) next to a power of ten; the exact paths decide those. The power of ten in a's
+// binade tells which scale is right, up to a value or two next to it, where t misses.
 struct Scaled15
 {
     double s;
@@ -111,12 +111,11 @@ inline Scaled15 ScaleTo15Digits(double a)
     if (binade >= kBinadeScales.size())
         return {1, 0, 0, false};
     const BinadeScale &b = kBinadeScales[binade];
-    const double t0 = a * b.scale[0];
-    const double t1 = a * b.scale[1];
-    const bool upper = t0 >= 1e15;
-    const double t = upper ? t1 : t0;
+    const int upper = a >= b.next;
+    const double s = b.scale[upper];
+    const double t = a * s;
     const bool inRange = (t >= 1e14) & (t < 1e15);  // one branch for the caller, not two
-    return {upper ? b.scale[1] : b.scale[0], t, upper ? b.k[1] : b.k[0], inRange};
+    return {s, t, b.k[upper], inRange};
 }
 
 // n = t rounded to a whole number, where t = a * s rounded and the fraction of t lies so close
