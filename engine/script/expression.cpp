@@ -697,66 +697,53 @@ void Expression::Compile(std::string_view text)
 
 namespace {
 
-// The last power of a program whose results are rounded next: the top row's rounded values.
-template <std::size_t L>
-void RoundLastPower(const Instr &in, const double *top, double *rounded)
-{
-    const double k = in.k;
-    if (in.op == Op::Square)
-        for (std::size_t l = 0; l < L; ++l) rounded[l] = exact_power::RoundedSquare(top[l], k);
-    else if (in.op == Op::Sqrt)
-        for (std::size_t l = 0; l < L; ++l) rounded[l] = exact_power::RoundedRoot(top[l], k);
-    else
-        for (std::size_t l = 0; l < L; ++l) rounded[l] = exact_power::RoundedPowerSlow(in.op, top[l], k);
-}
-
-} // namespace
-
-// The program on L lanes at once, each lane with its own x; Evaluate is the case of one lane.
+// The stack and the errors of L lanes while a program runs on them, each lane with its own x.
 // Row d of the stack holds level d of every lane, so each operation is decoded once per group
-// and its lanes' arithmetic can overlap. With Rounded, each result is rounded to 15 digits and a
-// power that ends the program is left to ValueToRound.
-template <std::size_t L, bool Rounded>
-void Expression::Run(const double *x, Result *out) const
+// and its lanes' arithmetic can overlap.
+template <std::size_t L>
+struct Lanes
 {
-    double local[kLocalStack * L];
-    double *const base = m_bigStack.empty() ? local : m_bigStack.data();
-    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-    // A lane keeps its first error, which is where a single evaluation would stop; its later
-    // values do not matter.
-    Error err[L] = {};
-    auto check = [&err](std::size_t lane, Error e, double &r) {
+    double *top;       // the top row
+    Error err[L] = {};  // each lane's first error, where a single evaluation would stop
+
+    // A failed step leaves NaN, which the later ones carry along; the lane's value no longer
+    // matters once it has an error.
+    void Check(std::size_t lane, Error e, double &r)
+    {
         if (e != Error::None) {
             if (err[lane] == Error::None)
                 err[lane] = e;
-            r = kNaN;
+            r = std::numeric_limits<double>::quiet_NaN();
         }
-    };
-    double *top = base - L;
+    }
+
     // The operations that can fail, on the two top rows and on the top row.
-    auto binaryChecked = [&](auto op) {
+    template <typename Operation>
+    void BinaryChecked(Operation op)
+    {
         top -= L;
         for (std::size_t l = 0; l < L; ++l) {
             double r = 0;
-            check(l, op(top[l], top[l + L], r), r);
+            Check(l, op(top[l], top[l + L], r), r);
             top[l] = r;
         }
-    };
-    auto unaryChecked = [&](auto op) {
+    }
+
+    template <typename Operation>
+    void UnaryChecked(Operation op)
+    {
         for (std::size_t l = 0; l < L; ++l) {
             double r = 0;
-            check(l, op(top[l], r), r);
+            Check(l, op(top[l], r), r);
             top[l] = r;
         }
-    };
+    }
 
-    const Instr *const last = m_code.data() + m_code.size() - 1;
-    const bool fusedPower =
-        Rounded && (last->op == Op::Square || last->op == Op::Cube || last->op == Op::Sqrt);
-    const Instr *const end = fusedPower ? last : last + 1;
-    for (const Instr *in = m_code.data(); in != end; ++in) {
-        const double k = in->k;
-        switch (in->op) {
+    // One instruction on every lane.
+    [[gnu::always_inline]] void Execute(const Instr &in, const double *x)
+    {
+        const double k = in.k;
+        switch (in.op) {
         case Op::PushC:
             top += L;
             for (std::size_t l = 0; l < L; ++l) top[l] = k;
@@ -777,8 +764,8 @@ void Expression::Run(const double *x, Result *out) const
             top -= L;
             for (std::size_t l = 0; l < L; ++l) top[l] *= top[l + L];
             break;
-        case Op::Div: binaryChecked(Divide); break;
-        case Op::Pow: binaryChecked(Power); break;
+        case Op::Div: BinaryChecked(Divide); break;
+        case Op::Pow: BinaryChecked(Power); break;
         case Op::Neg:
             for (std::size_t l = 0; l < L; ++l) top[l] = -top[l];
             break;
@@ -813,39 +800,76 @@ void Expression::Run(const double *x, Result *out) const
             for (std::size_t l = 0; l < L; ++l) top[l] /= k;
             break;
         case Op::PowC:
-            unaryChecked([k](double a, double &r) { return Power(a, k, r); });
+            UnaryChecked([k](double a, double &r) { return Power(a, k, r); });
             break;
         case Op::RSubC:
             for (std::size_t l = 0; l < L; ++l) top[l] = k - top[l];
             break;
         case Op::RDivC:
-            unaryChecked([k](double a, double &r) { return Divide(k, a, r); });
+            UnaryChecked([k](double a, double &r) { return Divide(k, a, r); });
             break;
         case Op::RPowC:
-            unaryChecked([k](double a, double &r) { return Power(k, a, r); });
+            UnaryChecked([k](double a, double &r) { return Power(k, a, r); });
             break;
         }
     }
-    // Infinities and NaN survive every operation that does not check its operands, so one test
-    // of the result catches any overflow or invalid step on the way. Rounding keeps NaN and
-    // infinities and overflows only to an infinity, so the test of the rounded value is the
-    // same test.
+
+    // Each lane's result from its value. Infinities and NaN survive every operation that does
+    // not check its operands, so one test of the value catches any overflow or invalid step on
+    // the way; rounding keeps NaN and infinities and overflows only to an infinity, so for a
+    // rounded value it is the same test.
+    void Results(const double *value, Result *out) const
+    {
+        for (std::size_t l = 0; l < L; ++l) {
+            Error e = err[l];
+            if (e == Error::None && !Finite(value[l]))
+                e = NonFiniteError(value[l]);
+            const bool ok = e == Error::None;
+            out[l].kind = ok ? Result::Kind::Value : Result::Kind::Error;
+            out[l].error = e;
+            out[l].value = ok ? value[l] : 0;
+        }
+    }
+};
+
+// The last power of a program whose results are rounded next: the top row's rounded values.
+template <std::size_t L>
+void RoundLastPower(const Instr &in, const double *top, double *rounded)
+{
+    const double k = in.k;
+    if (in.op == Op::Square)
+        for (std::size_t l = 0; l < L; ++l) rounded[l] = exact_power::RoundedSquare(top[l], k);
+    else if (in.op == Op::Sqrt)
+        for (std::size_t l = 0; l < L; ++l) rounded[l] = exact_power::RoundedRoot(top[l], k);
+    else
+        for (std::size_t l = 0; l < L; ++l) rounded[l] = exact_power::RoundedPowerSlow(in.op, top[l], k);
+}
+
+} // namespace
+
+// The program on L lanes at once; Evaluate is the case of one lane. With Rounded, each result
+// is rounded to 15 digits, and a power that ends the program is rounded by RoundLastPower.
+template <std::size_t L, bool Rounded>
+void Expression::Run(const double *x, Result *out) const
+{
+    double local[kLocalStack * L];
+    double *const base = m_bigStack.empty() ? local : m_bigStack.data();
+    Lanes<L> lanes{base - L};
+    const Instr *const last = m_code.data() + m_code.size() - 1;
+    const bool fusedPower =
+        Rounded && (last->op == Op::Square || last->op == Op::Cube || last->op == Op::Sqrt);
+    const Instr *const end = fusedPower ? last : last + 1;
+    for (const Instr *in = m_code.data(); in != end; ++in)
+        lanes.Execute(*in, x);
+
     double value[L];
     if (fusedPower)
-        RoundLastPower<L>(*last, top, value);
+        RoundLastPower<L>(*last, base, value);
     else if (Rounded)
         for (std::size_t l = 0; l < L; ++l) value[l] = NumberTextValue(base[l]);
     else
         for (std::size_t l = 0; l < L; ++l) value[l] = base[l];
-    for (std::size_t l = 0; l < L; ++l) {
-        Error e = err[l];
-        if (e == Error::None && !Finite(value[l]))
-            e = NonFiniteError(value[l]);
-        const bool ok = e == Error::None;
-        out[l].kind = ok ? Result::Kind::Value : Result::Kind::Error;
-        out[l].error = e;
-        out[l].value = ok ? value[l] : 0;
-    }
+    lanes.Results(value, out);
 }
 
 namespace {
