@@ -21,8 +21,10 @@ std::string NumberText(double v);
 inline double NumberTextValue(double v);
 
 // NumberTextValue(v) into `value` where it is also the value of both neighbouring doubles of v,
-// so that a result known only up to its last bit has its value all the same; false where the
-// quick scaling cannot tell (about one value in ten), and then `value` is left as it was.
+// so that a result known only up to its last bit has its value all the same. False, with
+// `value` left as it was, where the quick scaling cannot tell: v outside [1E-08, 1E+15) and v
+// next to a half between two 15-digit decimals (within a few hundredths of the 15th digit, up to
+// a quarter where the 15th digit spans many steps of v).
 inline bool NumberTextValueOfNeighbours(double v, double &value);
 
 // The leading number of a text with "." as decimal point: optional blanks, an optional sign,

@@ -178,8 +178,8 @@ inline double RoundedValue(Power p, double a, double k)
 
 // NumberTextValue(pow(a, k)) for a square and a square root. a * a and sqrt(a) are the
 // correctly rounded powers, so pow, which is faithful, gives them or a neighbour: where all
-// three round alike, neither the power's exact error nor pow is needed. Where they do, the
-// power lies between 1E-08 and 1E+15, far inside the range where either is exact.
+// three round alike, neither the power's exact error nor pow is needed. Where the test tells
+// so, the power lies between 1E-08 and 1E+15, far inside the range where both are exact.
 inline double RoundedSquare(double a, double k)
 {
     double rounded;
@@ -189,9 +189,11 @@ inline double RoundedSquare(double a, double k)
 
 inline double RoundedRoot(double a, double k)
 {
+    // A negative operand, which has no root, goes without libm's error path (setting errno).
     double rounded;
-    return NumberTextValueOfNeighbours(std::sqrt(a), rounded) ? rounded
-                                                              : RoundedPowerSlow(Op::Sqrt, a, k);
+    return a >= 0 && NumberTextValueOfNeighbours(std::sqrt(a), rounded)
+               ? rounded
+               : RoundedPowerSlow(Op::Sqrt, a, k);
 }
 
 }  // namespace exact_power

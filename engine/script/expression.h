@@ -74,13 +74,14 @@ public:
     };
 
 private:
-    std::vector<Instr> m_code;
-    std::size_t m_stackNeeded = 0;
+    // The program on L lanes, L = 1 for Evaluate, and on any number of x in groups of kLanes.
     template <std::size_t L, bool Rounded>
     void Run(const double *x, Result *out) const;
     template <bool Rounded>
     void RunGroups(const double *x, std::size_t n, Result *out) const;
 
+    std::vector<Instr> m_code;
+    std::size_t m_stackNeeded = 0;
     // Only for programs deeper than the local stack: kLanes rows for each level.
     mutable std::vector<double> m_bigStack;
     bool m_empty = true;
