@@ -699,140 +699,141 @@ void Expression::Compile(std::string_view text)
 
 namespace {
 
-// The stack and the errors of L lanes while a program runs on them, each lane with its own x.
-// Row d of the stack holds level d of every lane, so each operation is decoded once per group
-// and its lanes' arithmetic can overlap.
-template <std::size_t L>
-struct Lanes
+// A program runs on L lanes at once, each lane with its own x. Row d of the stack holds level d
+// of every lane, so each operation is decoded once per group and its lanes' arithmetic can
+// overlap; `top` is the top row. Each lane keeps its first error, where a single evaluation
+// would stop. A failed step leaves NaN, which the later ones carry along: the lane's value no
+// longer matters once it has an error. (Plain functions of the top row, so that the compiler
+// keeps it in a register.)
+inline void Check(Error &laneError, Error e, double &r)
 {
-    double *top;       // the top row
-    Error err[L] = {};  // each lane's first error, where a single evaluation would stop
-
-    // A failed step leaves NaN, which the later ones carry along; the lane's value no longer
-    // matters once it has an error.
-    void Check(std::size_t lane, Error e, double &r)
-    {
-        if (e != Error::None) {
-            if (err[lane] == Error::None)
-                err[lane] = e;
-            r = std::numeric_limits<double>::quiet_NaN();
-        }
+    if (e != Error::None) {
+        if (laneError == Error::None)
+            laneError = e;
+        r = std::numeric_limits<double>::quiet_NaN();
     }
+}
 
-    // The operations that can fail, on the two top rows and on the top row.
-    template <typename Operation>
-    void BinaryChecked(Operation op)
-    {
+// The operations that can fail, on the two top rows and on the top row.
+template <std::size_t L, typename Operation>
+double *BinaryChecked(double *top, Error *err, Operation op)
+{
+    top -= L;
+    for (std::size_t l = 0; l < L; ++l) {
+        double r = 0;
+        Check(err[l], op(top[l], top[l + L], r), r);
+        top[l] = r;
+    }
+    return top;
+}
+
+template <std::size_t L, typename Operation>
+void UnaryChecked(double *top, Error *err, Operation op)
+{
+    for (std::size_t l = 0; l < L; ++l) {
+        double r = 0;
+        Check(err[l], op(top[l], r), r);
+        top[l] = r;
+    }
+}
+
+// One instruction on every lane; returns the new top row.
+template <std::size_t L>
+[[gnu::always_inline]] inline double *Execute(const Instr &in, double *top, const double *x,
+                                              Error *err)
+{
+    const double k = in.k;
+    switch (in.op) {
+    case Op::PushC:
+        top += L;
+        for (std::size_t l = 0; l < L; ++l) top[l] = k;
+        break;
+    case Op::PushX:
+        top += L;
+        for (std::size_t l = 0; l < L; ++l) top[l] = x[l];
+        break;
+    case Op::Add:
         top -= L;
-        for (std::size_t l = 0; l < L; ++l) {
-            double r = 0;
-            Check(l, op(top[l], top[l + L], r), r);
-            top[l] = r;
-        }
+        for (std::size_t l = 0; l < L; ++l) top[l] += top[l + L];
+        break;
+    case Op::Sub:
+        top -= L;
+        for (std::size_t l = 0; l < L; ++l) top[l] -= top[l + L];
+        break;
+    case Op::Mul:
+        top -= L;
+        for (std::size_t l = 0; l < L; ++l) top[l] *= top[l + L];
+        break;
+    case Op::Div: return BinaryChecked<L>(top, err, Divide);
+    case Op::Pow: return BinaryChecked<L>(top, err, Power);
+    case Op::Neg:
+        for (std::size_t l = 0; l < L; ++l) top[l] = -top[l];
+        break;
+    case Op::Abs:
+        for (std::size_t l = 0; l < L; ++l) top[l] = std::fabs(top[l]);
+        break;
+    case Op::Sin:
+        for (std::size_t l = 0; l < L; ++l) top[l] = std::sin(top[l]);
+        break;
+    case Op::Cos:
+        for (std::size_t l = 0; l < L; ++l) top[l] = std::cos(top[l]);
+        break;
+    case Op::Tan:
+        for (std::size_t l = 0; l < L; ++l) top[l] = std::tan(top[l]);
+        break;
+    case Op::Square:
+        for (std::size_t l = 0; l < L; ++l) top[l] = exact_power::Square(top[l], k);
+        break;
+    case Op::Cube:
+        for (std::size_t l = 0; l < L; ++l) top[l] = exact_power::Cube(top[l], k);
+        break;
+    case Op::Sqrt:
+        for (std::size_t l = 0; l < L; ++l) top[l] = exact_power::Root(top[l], k);
+        break;
+    case Op::AddC:
+        for (std::size_t l = 0; l < L; ++l) top[l] += k;
+        break;
+    case Op::MulC:
+        for (std::size_t l = 0; l < L; ++l) top[l] *= k;
+        break;
+    case Op::DivC:
+        for (std::size_t l = 0; l < L; ++l) top[l] /= k;
+        break;
+    case Op::PowC:
+        UnaryChecked<L>(top, err, [k](double a, double &r) { return Power(a, k, r); });
+        break;
+    case Op::RSubC:
+        for (std::size_t l = 0; l < L; ++l) top[l] = k - top[l];
+        break;
+    case Op::RDivC:
+        UnaryChecked<L>(top, err, [k](double a, double &r) { return Divide(k, a, r); });
+        break;
+    case Op::RPowC:
+        UnaryChecked<L>(top, err, [k](double a, double &r) { return Power(k, a, r); });
+        break;
     }
+    return top;
+}
 
-    template <typename Operation>
-    void UnaryChecked(Operation op)
-    {
-        for (std::size_t l = 0; l < L; ++l) {
-            double r = 0;
-            Check(l, op(top[l], r), r);
-            top[l] = r;
-        }
-    }
+// Infinities and NaN survive every operation that does not check its operands, so one test of
+// each lane's value catches any overflow or invalid step on the way. Rounding keeps NaN and
+// infinities and overflows only to an infinity, so for a rounded value it is the same test.
+template <std::size_t L>
+void CheckValues(const double *value, Error *err)
+{
+    for (std::size_t l = 0; l < L; ++l)
+        if (err[l] == Error::None && !Finite(value[l]))
+            err[l] = NonFiniteError(value[l]);
+}
 
-    // One instruction on every lane.
-    [[gnu::always_inline]] void Execute(const Instr &in, const double *x)
-    {
-        const double k = in.k;
-        switch (in.op) {
-        case Op::PushC:
-            top += L;
-            for (std::size_t l = 0; l < L; ++l) top[l] = k;
-            break;
-        case Op::PushX:
-            top += L;
-            for (std::size_t l = 0; l < L; ++l) top[l] = x[l];
-            break;
-        case Op::Add:
-            top -= L;
-            for (std::size_t l = 0; l < L; ++l) top[l] += top[l + L];
-            break;
-        case Op::Sub:
-            top -= L;
-            for (std::size_t l = 0; l < L; ++l) top[l] -= top[l + L];
-            break;
-        case Op::Mul:
-            top -= L;
-            for (std::size_t l = 0; l < L; ++l) top[l] *= top[l + L];
-            break;
-        case Op::Div: BinaryChecked(Divide); break;
-        case Op::Pow: BinaryChecked(Power); break;
-        case Op::Neg:
-            for (std::size_t l = 0; l < L; ++l) top[l] = -top[l];
-            break;
-        case Op::Abs:
-            for (std::size_t l = 0; l < L; ++l) top[l] = std::fabs(top[l]);
-            break;
-        case Op::Sin:
-            for (std::size_t l = 0; l < L; ++l) top[l] = std::sin(top[l]);
-            break;
-        case Op::Cos:
-            for (std::size_t l = 0; l < L; ++l) top[l] = std::cos(top[l]);
-            break;
-        case Op::Tan:
-            for (std::size_t l = 0; l < L; ++l) top[l] = std::tan(top[l]);
-            break;
-        case Op::Square:
-            for (std::size_t l = 0; l < L; ++l) top[l] = exact_power::Square(top[l], k);
-            break;
-        case Op::Cube:
-            for (std::size_t l = 0; l < L; ++l) top[l] = exact_power::Cube(top[l], k);
-            break;
-        case Op::Sqrt:
-            for (std::size_t l = 0; l < L; ++l) top[l] = exact_power::Root(top[l], k);
-            break;
-        case Op::AddC:
-            for (std::size_t l = 0; l < L; ++l) top[l] += k;
-            break;
-        case Op::MulC:
-            for (std::size_t l = 0; l < L; ++l) top[l] *= k;
-            break;
-        case Op::DivC:
-            for (std::size_t l = 0; l < L; ++l) top[l] /= k;
-            break;
-        case Op::PowC:
-            UnaryChecked([k](double a, double &r) { return Power(a, k, r); });
-            break;
-        case Op::RSubC:
-            for (std::size_t l = 0; l < L; ++l) top[l] = k - top[l];
-            break;
-        case Op::RDivC:
-            UnaryChecked([k](double a, double &r) { return Divide(k, a, r); });
-            break;
-        case Op::RPowC:
-            UnaryChecked([k](double a, double &r) { return Power(k, a, r); });
-            break;
-        }
-    }
-
-    // Each lane's result from its value. Infinities and NaN survive every operation that does
-    // not check its operands, so one test of the value catches any overflow or invalid step on
-    // the way; rounding keeps NaN and infinities and overflows only to an infinity, so for a
-    // rounded value it is the same test.
-    void Results(const double *value, Result *out) const
-    {
-        for (std::size_t l = 0; l < L; ++l) {
-            Error e = err[l];
-            if (e == Error::None && !Finite(value[l]))
-                e = NonFiniteError(value[l]);
-            const bool ok = e == Error::None;
-            out[l].kind = ok ? Result::Kind::Value : Result::Kind::Error;
-            out[l].error = e;
-            out[l].value = ok ? value[l] : 0;
-        }
-    }
-};
+inline Result LaneResult(double value, Error err)
+{
+    Result r;
+    r.kind = err == Error::None ? Result::Kind::Value : Result::Kind::Error;
+    r.error = err;
+    r.value = err == Error::None ? value : 0;
+    return r;
+}
 
 // The last power of a program whose results are rounded next: the top row's rounded values.
 template <std::size_t L>
@@ -849,29 +850,30 @@ void RoundLastPower(const Instr &in, const double *top, double *rounded)
 
 } // namespace
 
-// The program on L lanes at once; Evaluate is the case of one lane. With Rounded, each result
-// is rounded to 15 digits, and a power that ends the program is rounded by RoundLastPower.
+// The program on L lanes at once, Evaluate being the case of one: each lane's value and its
+// error. With Rounded, each value is rounded to 15 digits, and a power that ends the program is
+// rounded by RoundLastPower.
 template <std::size_t L, bool Rounded>
-void Expression::Run(const double *x, Result *out) const
+void Expression::Run(const double *x, double *value, Error *err) const
 {
     double local[kLocalStack * L];
     double *const base = m_bigStack.empty() ? local : m_bigStack.data();
-    Lanes<L> lanes{base - L};
+    double *top = base - L;
+    std::fill(err, err + L, Error::None);
     const Instr *const last = m_code.data() + m_code.size() - 1;
     const bool fusedPower =
         Rounded && (last->op == Op::Square || last->op == Op::Cube || last->op == Op::Sqrt);
     const Instr *const end = fusedPower ? last : last + 1;
     for (const Instr *in = m_code.data(); in != end; ++in)
-        lanes.Execute(*in, x);
+        top = Execute<L>(*in, top, x, err);
 
-    double value[L];
     if (fusedPower)
         RoundLastPower<L>(*last, base, value);
     else if (Rounded)
         for (std::size_t l = 0; l < L; ++l) value[l] = NumberTextValue(base[l]);
     else
         for (std::size_t l = 0; l < L; ++l) value[l] = base[l];
-    lanes.Results(value, out);
+    CheckValues<L>(value, err);
 }
 
 namespace {
@@ -893,9 +895,22 @@ Result Expression::Evaluate(double x) const
     ClearUpperVectorState();
     if (m_compileError != Error::None || m_empty)
         return CompileResult(m_compileError);
-    Result out;
-    Run<1, false>(&x, &out);
-    return out;
+    // The lane's value and error come back in their own widths, not as a Result written in
+    // memory and read back wider, which would stall every call.
+    double value;
+    Error err;
+    Run<1, false>(&x, &value, &err);
+    return LaneResult(value, err);
+}
+
+template <std::size_t L, bool Rounded>
+void Expression::RunGroup(const double *x, Result *out) const
+{
+    double value[L];
+    Error err[L];
+    Run<L, Rounded>(x, value, err);
+    for (std::size_t l = 0; l < L; ++l)
+        out[l] = LaneResult(value[l], err[l]);
 }
 
 template <bool Rounded>
@@ -907,16 +922,16 @@ void Expression::RunGroups(const double *x, std::size_t n, Result *out) const
         return;
     }
     for (; n >= kLanes; n -= kLanes, x += kLanes, out += kLanes)
-        Run<kLanes, Rounded>(x, out);
+        RunGroup<kLanes, Rounded>(x, out);
     // The rest as one group of its own size: the plotter's groups are of five.
     switch (n) {
-    case 1: Run<1, Rounded>(x, out); break;
-    case 2: Run<2, Rounded>(x, out); break;
-    case 3: Run<3, Rounded>(x, out); break;
-    case 4: Run<4, Rounded>(x, out); break;
-    case 5: Run<5, Rounded>(x, out); break;
-    case 6: Run<6, Rounded>(x, out); break;
-    case 7: Run<7, Rounded>(x, out); break;
+    case 1: RunGroup<1, Rounded>(x, out); break;
+    case 2: RunGroup<2, Rounded>(x, out); break;
+    case 3: RunGroup<3, Rounded>(x, out); break;
+    case 4: RunGroup<4, Rounded>(x, out); break;
+    case 5: RunGroup<5, Rounded>(x, out); break;
+    case 6: RunGroup<6, Rounded>(x, out); break;
+    case 7: RunGroup<7, Rounded>(x, out); break;
     default: break;
     }
     static_assert(kLanes == 8, "one case for each size of the last group");

@@ -74,9 +74,12 @@ public:
     };
 
 private:
-    // The program on L lanes, L = 1 for Evaluate, and on any number of x in groups of kLanes.
+    // The program on L lanes, L = 1 for Evaluate; on one group; on any number of x in groups of
+    // kLanes.
     template <std::size_t L, bool Rounded>
-    void Run(const double *x, Result *out) const;
+    void Run(const double *x, double *value, Error *err) const;
+    template <std::size_t L, bool Rounded>
+    void RunGroup(const double *x, Result *out) const;
     template <bool Rounded>
     void RunGroups(const double *x, std::size_t n, Result *out) const;
 
