@@ -139,9 +139,7 @@ YValue frmCalcFX::Evaluate(double ValueOfX, int whichEqu) const {
   const script::Expression& e = compiled_[whichEqu];
   if (e.empty()) return {};
   const double x = NumberTextValue(ValueOfX);
-  script::Result r;
-  e.EvaluateManyRounded(&x, 1, &r);
-  return Outcome(x, r);
+  return Outcome(x, e.EvaluateRounded(x));
 }
 
 void frmCalcFX::CalculateYValues(const double* xs, std::size_t n, int whichEqu,

@@ -815,19 +815,14 @@ template <std::size_t L>
     return top;
 }
 
-// Infinities and NaN survive every operation that does not check its operands, so one test of
-// each lane's value catches any overflow or invalid step on the way. Rounding keeps NaN and
-// infinities and overflows only to an infinity, so for a rounded value it is the same test.
-template <std::size_t L>
-void CheckValues(const double *value, Error *err)
-{
-    for (std::size_t l = 0; l < L; ++l)
-        if (err[l] == Error::None && !Finite(value[l]))
-            err[l] = NonFiniteError(value[l]);
-}
-
+// A lane's result from its value and its error. Infinities and NaN survive every operation that
+// does not check its operands, so one test of the value catches any overflow or invalid step on
+// the way. Rounding keeps NaN and infinities and overflows only to an infinity, so for a
+// rounded value it is the same test.
 inline Result LaneResult(double value, Error err)
 {
+    if (err == Error::None && !Finite(value))
+        err = NonFiniteError(value);
     Result r;
     r.kind = err == Error::None ? Result::Kind::Value : Result::Kind::Error;
     r.error = err;
@@ -851,7 +846,7 @@ void RoundLastPower(const Instr &in, const double *top, double *rounded)
 } // namespace
 
 // The program on L lanes at once, Evaluate being the case of one: each lane's value and its
-// error. With Rounded, each value is rounded to 15 digits, and a power that ends the program is
+// first error (LaneResult tests the value). With Rounded, each value is rounded to 15 digits, and a power that ends the program is
 // rounded by RoundLastPower.
 template <std::size_t L, bool Rounded>
 void Expression::Run(const double *x, double *value, Error *err) const
@@ -873,7 +868,6 @@ void Expression::Run(const double *x, double *value, Error *err) const
         for (std::size_t l = 0; l < L; ++l) value[l] = NumberTextValue(base[l]);
     else
         for (std::size_t l = 0; l < L; ++l) value[l] = base[l];
-    CheckValues<L>(value, err);
 }
 
 namespace {
@@ -890,7 +884,8 @@ Result CompileResult(Error compileError)
 
 } // namespace
 
-Result Expression::Evaluate(double x) const
+template <bool Rounded>
+Result Expression::RunOne(double x) const
 {
     ClearUpperVectorState();
     if (m_compileError != Error::None || m_empty)
@@ -899,9 +894,13 @@ Result Expression::Evaluate(double x) const
     // memory and read back wider, which would stall every call.
     double value;
     Error err;
-    Run<1, false>(&x, &value, &err);
+    Run<1, Rounded>(&x, &value, &err);
     return LaneResult(value, err);
 }
+
+Result Expression::Evaluate(double x) const { return RunOne<false>(x); }
+
+Result Expression::EvaluateRounded(double x) const { return RunOne<true>(x); }
 
 template <std::size_t L, bool Rounded>
 void Expression::RunGroup(const double *x, Result *out) const

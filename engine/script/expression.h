@@ -55,6 +55,8 @@ public:
 
     // The value with x bound to the given number, used exactly as given.
     Result Evaluate(double x) const;
+    // The same rounded to 15 significant digits, as EvaluateManyRounded below rounds it.
+    Result EvaluateRounded(double x) const;
 
     // Evaluate(x[i]) into out[i] for i < n. The same results, computed kLanes at a time so that
     // each operation is decoded once per group and the values' arithmetic can overlap.
@@ -74,10 +76,11 @@ public:
     };
 
 private:
-    // The program on L lanes, L = 1 for Evaluate; on one group; on any number of x in groups of
-    // kLanes.
+    // The program on L lanes; on one x; on one group; on any number of x in groups of kLanes.
     template <std::size_t L, bool Rounded>
     void Run(const double *x, double *value, Error *err) const;
+    template <bool Rounded>
+    Result RunOne(double x) const;
     template <std::size_t L, bool Rounded>
     void RunGroup(const double *x, Result *out) const;
     template <bool Rounded>

@@ -372,8 +372,13 @@ TEST(ScriptExpression, RoundedResultsAreTheResultsRounded)
         std::vector<Result> exact(xs.size()), rounded(xs.size()), single(xs.size());
         e.EvaluateMany(xs.data(), xs.size(), exact.data());
         e.EvaluateManyRounded(xs.data(), xs.size(), rounded.data());
-        for (std::size_t i = 0; i < xs.size(); i += 97)
+        // One at a time too, each way, at every 97th x.
+        for (std::size_t i = 0; i < xs.size(); i += 97) {
             e.EvaluateManyRounded(&xs[i], 1, &single[i]);
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(e.EvaluateRounded(xs[i]).value),
+                      std::bit_cast<std::uint64_t>(single[i].value));
+            ASSERT_EQ(e.EvaluateRounded(xs[i]).error, single[i].error);
+        }
         int differing = 0;
         for (std::size_t i = 0; i < xs.size(); ++i) {
             Result expected = exact[i];
