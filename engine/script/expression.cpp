@@ -849,7 +849,7 @@ void RoundLastPower(const Instr &in, const double *top, double *rounded)
 // first error (LaneResult tests the value). With Rounded, each value is rounded to 15 digits, and a power that ends the program is
 // rounded by RoundLastPower.
 template <std::size_t L, bool Rounded>
-void Expression::Run(const double *x, double *value, Error *err) const
+[[gnu::always_inline]] inline void Expression::Run(const double *x, double *value, Error *err) const
 {
     double local[kLocalStack * L];
     double *const base = m_bigStack.empty() ? local : m_bigStack.data();
