@@ -147,13 +147,11 @@ inline double Square(double a, double k) { return Value(SquareOf(a), a, k); }
 inline double Cube(double a, double k) { return Value(CubeOf(a), a, k); }
 inline double Root(double a, double k) { return Value(RootOf(a), a, k); }
 
-// NumberTextValue(pow(a, k)) for a power known as p. Doubles are 5 to 50 times finer than 15
-// digits, so where the power and its two neighbours round alike, pow's last bit cannot matter
-// and pow need not be asked.
-inline double RoundedValue(Power p, double a, double k)
+// NumberTextValue(pow(a, k)) for a power known as p but not for certain: out of line, since
+// it is rarely needed. Doubles are 5 to 50 times finer than 15 digits, so where the power and
+// its two neighbours round alike, pow's last bit cannot matter and pow need not be asked.
+[[gnu::noinline]] double RoundedUncertainPower(Power p, double a, double k)
 {
-    if (p.certainty == Certainty::Exact)
-        return NumberTextValue(p.v);
     if (p.certainty == Certainty::Neighbour) {
         // v is a finite normal double, not the largest: the neighbours are the bits either side.
         const auto bits = std::bit_cast<std::uint64_t>(p.v);
@@ -165,35 +163,10 @@ inline double RoundedValue(Power p, double a, double k)
     return NumberTextValue(std::pow(a, k));
 }
 
-// NumberTextValue(pow(a, k)) for a square, a cube or a square root, by the power's exact error
-// and pow where that cannot tell: out of line, since the quick tests below mostly decide.
-[[gnu::noinline]] double RoundedPowerSlow(Op op, double a, double k)
+// NumberTextValue(pow(a, k)) for the power p of a computed above.
+inline double RoundedValue(Power p, double a, double k)
 {
-    if (op == Op::Square)
-        return RoundedValue(SquareOf(a), a, k);
-    if (op == Op::Sqrt)
-        return RoundedValue(RootOf(a), a, k);
-    return RoundedValue(CubeOf(a), a, k);
-}
-
-// NumberTextValue(pow(a, k)) for a square and a square root. a * a and sqrt(a) are the
-// correctly rounded powers, so pow, which is faithful, gives them or a neighbour: where all
-// three round alike, neither the power's exact error nor pow is needed. Where the test tells
-// so, the power lies between 1E-08 and 1E+15, far inside the range where both are exact.
-inline double RoundedSquare(double a, double k)
-{
-    double rounded;
-    return NumberTextValueOfNeighbours(a * a, rounded) ? rounded
-                                                       : RoundedPowerSlow(Op::Square, a, k);
-}
-
-inline double RoundedRoot(double a, double k)
-{
-    // A negative operand, which has no root, goes without libm's error path (setting errno).
-    double rounded;
-    return a >= 0 && NumberTextValueOfNeighbours(std::sqrt(a), rounded)
-               ? rounded
-               : RoundedPowerSlow(Op::Sqrt, a, k);
+    return p.certainty == Certainty::Exact ? NumberTextValue(p.v) : RoundedUncertainPower(p, a, k);
 }
 
 }  // namespace exact_power
@@ -678,6 +651,7 @@ void Expression::Compile(std::string_view text)
     m_code.clear();
     m_bigStack.clear();
     m_stackNeeded = 0;
+    m_endsInPower = false;
     m_empty = false;
     m_compileError = Error::None;
 
@@ -692,6 +666,8 @@ void Expression::Compile(std::string_view text)
         m_empty = true;
         return;
     }
+    const Op last = m_code.back().op;
+    m_endsInPower = last == Op::Square || last == Op::Cube || last == Op::Sqrt;
     m_stackNeeded = StackNeeded(m_code);
     if (m_stackNeeded > kLocalStack)
         m_bigStack.resize(m_stackNeeded * kLanes);
@@ -830,17 +806,34 @@ inline Result LaneResult(double value, Error err)
     return r;
 }
 
+// NumberTextValue(a * a) where the quick test of the neighbours decides it, else the power's
+// exact error and pow decide. a * a is the correctly rounded square, so pow, which is faithful,
+// gives it or a neighbour; the square of a short decimal (a sample x) is a short decimal, far
+// from any 15-digit half, so the test nearly always decides without the exact error.
+[[gnu::noinline]] double RoundedSquareByItsError(double a, double k)
+{
+    return exact_power::RoundedValue(exact_power::SquareOf(a), a, k);
+}
+
+inline double RoundedSquare(double a, double k)
+{
+    double rounded;
+    return NumberTextValueOfNeighbours(a * a, rounded) ? rounded : RoundedSquareByItsError(a, k);
+}
+
 // The last power of a program whose results are rounded next: the top row's rounded values.
+// Roots and cubes are rarely short decimals, so they take their exact error first.
 template <std::size_t L>
 void RoundLastPower(const Instr &in, const double *top, double *rounded)
 {
     const double k = in.k;
+    using namespace exact_power;
     if (in.op == Op::Square)
-        for (std::size_t l = 0; l < L; ++l) rounded[l] = exact_power::RoundedSquare(top[l], k);
+        for (std::size_t l = 0; l < L; ++l) rounded[l] = RoundedSquare(top[l], k);
     else if (in.op == Op::Sqrt)
-        for (std::size_t l = 0; l < L; ++l) rounded[l] = exact_power::RoundedRoot(top[l], k);
+        for (std::size_t l = 0; l < L; ++l) rounded[l] = RoundedValue(RootOf(top[l]), top[l], k);
     else
-        for (std::size_t l = 0; l < L; ++l) rounded[l] = exact_power::RoundedPowerSlow(in.op, top[l], k);
+        for (std::size_t l = 0; l < L; ++l) rounded[l] = RoundedValue(CubeOf(top[l]), top[l], k);
 }
 
 } // namespace
@@ -856,8 +849,7 @@ template <std::size_t L, bool Rounded>
     double *top = base - L;
     std::fill(err, err + L, Error::None);
     const Instr *const last = m_code.data() + m_code.size() - 1;
-    const bool fusedPower =
-        Rounded && (last->op == Op::Square || last->op == Op::Cube || last->op == Op::Sqrt);
+    const bool fusedPower = Rounded && m_endsInPower;
     const Instr *const end = fusedPower ? last : last + 1;
     for (const Instr *in = m_code.data(); in != end; ++in)
         top = Execute<L>(*in, top, x, err);

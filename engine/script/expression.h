@@ -88,6 +88,7 @@ private:
 
     std::vector<Instr> m_code;
     std::size_t m_stackNeeded = 0;
+    bool m_endsInPower = false;  // a square, cube or root last, rounded with its own test
     // Only for programs deeper than the local stack: kLanes rows for each level.
     mutable std::vector<double> m_bigStack;
     bool m_empty = true;
