@@ -53,14 +53,13 @@ const std::string& frmCalcFX::EvalFormula(int i) const {
 
 namespace {
 
-// One evaluation's outcome, from x bound as the value of its text and the expression's result:
-// an x whose text would not read back as a number fails, and so does a value next to the
-// largest double whose 15-digit text would not read back.
-YValue Outcome(double boundX, const script::Result& r) {
-  if (!(std::fabs(boundX) <= 1.7976931348623157e308) || !r.ok()) return {YValue::Kind::Error, 0};
-  const double y = NumberTextValue(r.value);
-  if (std::isinf(y)) return {YValue::Kind::Error, 0};
-  return {YValue::Kind::Value, y};
+// One evaluation's outcome, from x bound as the value of its text and the expression's result
+// rounded as the value of its text: an x whose text would not read back as a number fails, and
+// so does a value next to the largest double whose 15-digit text would not read back.
+YValue Outcome(double boundX, const script::Result& rounded) {
+  if (!(std::fabs(boundX) <= 1.7976931348623157e308) || !rounded.ok())
+    return {YValue::Kind::Error, 0};
+  return {YValue::Kind::Value, rounded.value};
 }
 
 // The compiled expression at xs[0..n), a group at a time: x bound as the value of its text,
@@ -78,7 +77,7 @@ void EvaluateGroups(const script::Expression& e, const double* xs, std::size_t n
       for (std::size_t l = 0; l < m; ++l) bound[l] = NumberTextValue(xs[first + l]);
       x = bound;
     }
-    e.EvaluateMany(x, m, r);
+    e.EvaluateManyRounded(x, m, r);
     for (std::size_t l = 0; l < m; ++l) sink(first + l, Outcome(x[l], r[l]));
   }
 }
@@ -140,7 +139,7 @@ YValue frmCalcFX::Evaluate(double ValueOfX, int whichEqu) const {
   const script::Expression& e = m_compiled[whichEqu];
   if (e.empty()) return {};
   const double x = NumberTextValue(ValueOfX);
-  return Outcome(x, e.Evaluate(x));
+  return Outcome(x, e.EvaluateRounded(x));
 }
 
 void frmCalcFX::CalculateYValues(const double* xs, std::size_t n, int whichEqu,

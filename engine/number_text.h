@@ -20,6 +20,13 @@ std::string NumberText(double v);
 // (v close to the largest double); NaN stays NaN. Inline: it runs for every x and every value.
 inline double NumberTextValue(double v);
 
+// NumberTextValue(v) into `value` where it is also the value of both neighbouring doubles of v,
+// so that a result known only up to its last bit has its value all the same. False, with
+// `value` left as it was, where the quick scaling cannot tell: v outside [1E-08, 1E+15) and v
+// next to a half between two 15-digit decimals (within a few hundredths of the 15th digit, up to
+// a quarter where the 15th digit spans many steps of v).
+inline bool NumberTextValueOfNeighbours(double v, double &value);
+
 // The leading number of a text with "." as decimal point: optional blanks, an optional sign,
 // digits with at most one ".", an optional exponent ("E" or "e", optional sign, digits).
 // 0 when the text does not begin with a number; no "inf", "nan" or hexadecimal forms.
@@ -90,8 +97,8 @@ inline constexpr auto kBinadeScales = MakeBinadeScales();
 
 // a scaled to 15 digits in front of the point: s = 10^k and t = a * s rounded. `ok` is false
 // for a outside the table's binades (zero, tiny, huge, not finite) and where t misses
-// [1E+14, 1E+15) next to a power of ten; the exact paths decide those. Both candidate
-// products are taken at once: the larger scale is right unless it makes 16 digits.
+// [1E+14, 1E+15) next to a power of ten; the exact paths decide those. The power of ten in a's
+// binade tells which scale is right, up to a value or two next to it, where t misses.
 struct Scaled15
 {
     double s;
@@ -106,12 +113,11 @@ inline Scaled15 ScaleTo15Digits(double a)
     if (binade >= kBinadeScales.size())
         return {1, 0, 0, false};
     const BinadeScale &b = kBinadeScales[binade];
-    const double t0 = a * b.scale[0];
-    const double t1 = a * b.scale[1];
-    const bool upper = t0 >= 1e15;
-    const double t = upper ? t1 : t0;
+    const int upper = a >= b.next;
+    const double s = b.scale[upper];
+    const double t = a * s;
     const bool inRange = (t >= 1e14) & (t < 1e15);  // one branch for the caller, not two
-    return {upper ? b.scale[1] : b.scale[0], t, upper ? b.k[1] : b.k[0], inRange};
+    return {s, t, b.k[upper], inRange};
 }
 
 // n = t rounded to a whole number, where t = a * s rounded and the fraction of t lies so close
@@ -152,6 +158,32 @@ inline double NumberTextValue(double v)
     if (scaled.ok)
         return std::copysign(Round15(a, scaled) / scaled.s, v);
     return NumberTextValueSlow(v);
+}
+
+inline bool NumberTextValueOfNeighbours(double v, double &value)
+{
+    using namespace number_text_detail;
+    const double a = std::fabs(v);
+    const Scaled15 scaled = ScaleTo15Digits(a);
+    const double t = scaled.t;
+    constexpr double kTwo52 = 4503599627370496.0;
+    const double n = (t + kTwo52) - kTwo52;
+    const auto tb = std::bit_cast<std::uint64_t>(t);
+    const double halfSpacing = std::bit_cast<double>((tb & 0x7ff0000000000000ULL) - (53ULL << 52));
+    // The exact products of a and of its neighbours with s lie within `reach` of t: t's own
+    // rounding and a's larger step, scaled (widened far beyond the scaling's rounding). All of
+    // them round to n, with 15 digits in front of the point, when n is this far from the halves
+    // and from the ends of the 15-digit range.
+    const auto ab = std::bit_cast<std::uint64_t>(a);
+    const double step = std::bit_cast<double>((ab & 0x7ff0000000000000ULL) - (52ULL << 52));
+    const double reach = halfSpacing + step * scaled.s * (1 + 0x1p-20);
+    // One branch, not four: the tests are cheaper than mispredicting any of them.
+    const bool told = scaled.ok & (std::fabs(t - n) < 0.5 - reach) & (t - reach >= 1e14 + 1) &
+                      (t + reach < 1e15 - 1);
+    if (!told)
+        return false;
+    value = std::copysign(n / scaled.s, v);
+    return true;
 }
 
 } // namespace linoveta

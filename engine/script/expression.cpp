@@ -1,7 +1,9 @@
 #include "engine/script/expression.h"
 #include "engine/script/vector_state.h"
+#include "engine/number_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -52,6 +54,19 @@ Error NonFiniteError(double v) { return std::isnan(v) ? Error::Invalid : Error::
 // asked; k is the exponent, read from the code so that no compiler folds pow(t, 2) to t*t.
 namespace exact_power {
 
+// How far a power computed here is known to be pow's result.
+enum class Certainty : std::uint8_t {
+    Exact,      // it is pow's result
+    Neighbour,  // pow gives it or one of its two neighbouring doubles: pow is faithful
+    Unknown,    // only pow can tell (a tiny, huge or non-finite operand)
+};
+
+struct Power
+{
+    double v;
+    Certainty certainty;
+};
+
 // a * b == hi + lo exactly, for |a|, |b| far from the ends of the range.
 inline void TwoProduct(double a, double b, double &hi, double &lo)
 {
@@ -78,41 +93,80 @@ inline bool SafelyRounded(double v, double error)
     return std::fabs(error) < scale * (0x1p-52 * (0.5 - 1.0 / 32));
 }
 
-inline double Square(double a, double k)
+// The correctly rounded v of a power with its error: pow's result when safely rounded, else one
+// of v's neighbours at most, since the true power lies within half a step of v.
+inline Power Rounded(double v, double error)
 {
-    if (!(std::fabs(a) > 1e-140 && std::fabs(a) < 1e140))
-        return std::pow(a, k);
-    double hi, lo;
-    TwoProduct(a, a, hi, lo);
-    return SafelyRounded(hi, lo) ? hi : std::pow(a, k);
+    return {v, SafelyRounded(v, error) ? Certainty::Exact : Certainty::Neighbour};
 }
 
-inline double Cube(double a, double k)
+inline Power SquareOf(double a)
+{
+    if (!(std::fabs(a) > 1e-140 && std::fabs(a) < 1e140))
+        return {0, Certainty::Unknown};
+    double hi, lo;
+    TwoProduct(a, a, hi, lo);
+    return Rounded(hi, lo);
+}
+
+inline Power CubeOf(double a)
 {
     if (!(std::fabs(a) > 1e-90 && std::fabs(a) < 1e90))
-        return std::pow(a, k);
+        return {0, Certainty::Unknown};
     double h1, l1, h2, l2;
     TwoProduct(a, a, h1, l1);
     TwoProduct(h1, a, h2, l2);
     // a^3 = h2 + l2 + l1 * a; the last two are below h2's ULP, their rounding far below.
     const double low = l2 + l1 * a;
     const double v = h2 + low;
-    return SafelyRounded(v, (h2 - v) + low) ? v : std::pow(a, k);
+    return Rounded(v, (h2 - v) + low);
 }
 
 // A negative operand has no root: NaN, as pow gives, without libm's error path (setting
 // errno), and the evaluation's final check makes it the same error. NaN goes to pow.
-inline double Root(double a, double k)
+inline Power RootOf(double a)
 {
     if (a < 0)
-        return std::numeric_limits<double>::quiet_NaN();
+        return {std::numeric_limits<double>::quiet_NaN(), Certainty::Exact};
     if (!(a > 1e-280 && a < 1e280))
-        return std::pow(a, k);
+        return {0, Certainty::Unknown};
     const double v = std::sqrt(a);
     double hi, lo;
     TwoProduct(v, v, hi, lo);
     // sqrt(a) - v = (a - v*v) / (sqrt(a) + v); a - hi is exact, hi being so close to a.
-    return SafelyRounded(v, ((a - hi) - lo) / (2 * v)) ? v : std::pow(a, k);
+    return Rounded(v, ((a - hi) - lo) / (2 * v));
+}
+
+// pow(a, k) for the power p of a computed above.
+inline double Value(Power p, double a, double k)
+{
+    return p.certainty == Certainty::Exact ? p.v : std::pow(a, k);
+}
+
+inline double Square(double a, double k) { return Value(SquareOf(a), a, k); }
+inline double Cube(double a, double k) { return Value(CubeOf(a), a, k); }
+inline double Root(double a, double k) { return Value(RootOf(a), a, k); }
+
+// NumberTextValue(pow(a, k)) for a power known as p but not for certain: out of line, since
+// it is rarely needed. Doubles are 5 to 50 times finer than 15 digits, so where the power and
+// its two neighbours round alike, pow's last bit cannot matter and pow need not be asked.
+[[gnu::noinline]] double RoundedUncertainPower(Power p, double a, double k)
+{
+    if (p.certainty == Certainty::Neighbour) {
+        // v is a finite normal double, not the largest: the neighbours are the bits either side.
+        const auto bits = std::bit_cast<std::uint64_t>(p.v);
+        const double rounded = NumberTextValue(p.v);
+        if (NumberTextValue(std::bit_cast<double>(bits - 1)) == rounded &&
+            NumberTextValue(std::bit_cast<double>(bits + 1)) == rounded)
+            return rounded;
+    }
+    return NumberTextValue(std::pow(a, k));
+}
+
+// NumberTextValue(pow(a, k)) for the power p of a computed above.
+inline double RoundedValue(Power p, double a, double k)
+{
+    return p.certainty == Certainty::Exact ? NumberTextValue(p.v) : RoundedUncertainPower(p, a, k);
 }
 
 }  // namespace exact_power
@@ -217,12 +271,12 @@ long DecimalMagnitude(std::string_view number)
 class Emitter
 {
 public:
-    explicit Emitter(std::vector<Instr> &code) : code_(code) {}
+    explicit Emitter(std::vector<Instr> &code) : m_code(code) {}
 
     void Push(Op op, double k = 0)
     {
-        starts_.push_back(code_.size());
-        code_.push_back({op, k});
+        m_starts.push_back(m_code.size());
+        m_code.push_back({op, k});
     }
 
     void Unary(Pending p)
@@ -235,7 +289,7 @@ public:
         case Pending::Cos: op = Op::Cos; break;
         default: op = Op::Tan; break;
         }
-        Instr &last = code_.back();
+        Instr &last = m_code.back();
         if (last.op == Op::PushC) {
             // Functions of a finite constant are finite; folding changes nothing.
             switch (op) {
@@ -247,71 +301,71 @@ public:
             }
             return;
         }
-        code_.push_back({op, 0});
+        m_code.push_back({op, 0});
     }
 
     void Binary(Pending p)
     {
-        const std::size_t right = starts_.back();
-        starts_.pop_back();
-        const std::size_t left = starts_.back();
-        const bool rightConst = right + 1 == code_.size() && code_[right].op == Op::PushC;
-        const bool leftConst = left + 1 == right && code_[left].op == Op::PushC;
+        const std::size_t right = m_starts.back();
+        m_starts.pop_back();
+        const std::size_t left = m_starts.back();
+        const bool rightConst = right + 1 == m_code.size() && m_code[right].op == Op::PushC;
+        const bool leftConst = left + 1 == right && m_code[left].op == Op::PushC;
 
         if (rightConst && leftConst) {
             double r = 0;
-            if (Fold(p, code_[left].k, code_[right].k, r)) {
-                code_.pop_back();
-                code_.back().k = r;
+            if (Fold(p, m_code[left].k, m_code[right].k, r)) {
+                m_code.pop_back();
+                m_code.back().k = r;
                 return;
             }
         }
         if (rightConst) {
-            const double k = code_[right].k;
-            code_.pop_back();
+            const double k = m_code[right].k;
+            m_code.pop_back();
             switch (p) {
-            case Pending::Add: code_.push_back({Op::AddC, k}); return;
-            case Pending::Sub: code_.push_back({Op::AddC, -k}); return;
-            case Pending::Mul: code_.push_back({Op::MulC, k}); return;
+            case Pending::Add: m_code.push_back({Op::AddC, k}); return;
+            case Pending::Sub: m_code.push_back({Op::AddC, -k}); return;
+            case Pending::Mul: m_code.push_back({Op::MulC, k}); return;
             case Pending::Div:
                 if (k != 0) {
-                    code_.push_back({Op::DivC, k});
+                    m_code.push_back({Op::DivC, k});
                     return;
                 }
-                code_.push_back({Op::PushC, k});
-                code_.push_back({Op::Div, 0});
+                m_code.push_back({Op::PushC, k});
+                m_code.push_back({Op::Div, 0});
                 return;
             default:
                 // Small whole powers and the square root by their fast forms, which give
                 // exactly what pow gives (exact_power above).
                 if (k == 2)
-                    code_.push_back({Op::Square, k});
+                    m_code.push_back({Op::Square, k});
                 else if (k == 3)
-                    code_.push_back({Op::Cube, k});
+                    m_code.push_back({Op::Cube, k});
                 else if (k == 0.5)
-                    code_.push_back({Op::Sqrt, k});
+                    m_code.push_back({Op::Sqrt, k});
                 else
-                    code_.push_back({Op::PowC, k});
+                    m_code.push_back({Op::PowC, k});
                 return;
             }
         }
         if (leftConst) {
-            const double k = code_[left].k;
-            code_.erase(code_.begin() + static_cast<std::ptrdiff_t>(left));
+            const double k = m_code[left].k;
+            m_code.erase(m_code.begin() + static_cast<std::ptrdiff_t>(left));
             switch (p) {
-            case Pending::Add: code_.push_back({Op::AddC, k}); return;
-            case Pending::Sub: code_.push_back({Op::RSubC, k}); return;
-            case Pending::Mul: code_.push_back({Op::MulC, k}); return;
-            case Pending::Div: code_.push_back({Op::RDivC, k}); return;
-            default: code_.push_back({Op::RPowC, k}); return;
+            case Pending::Add: m_code.push_back({Op::AddC, k}); return;
+            case Pending::Sub: m_code.push_back({Op::RSubC, k}); return;
+            case Pending::Mul: m_code.push_back({Op::MulC, k}); return;
+            case Pending::Div: m_code.push_back({Op::RDivC, k}); return;
+            default: m_code.push_back({Op::RPowC, k}); return;
             }
         }
         switch (p) {
-        case Pending::Add: code_.push_back({Op::Add, 0}); return;
-        case Pending::Sub: code_.push_back({Op::Sub, 0}); return;
-        case Pending::Mul: code_.push_back({Op::Mul, 0}); return;
-        case Pending::Div: code_.push_back({Op::Div, 0}); return;
-        default: code_.push_back({Op::Pow, 0}); return;
+        case Pending::Add: m_code.push_back({Op::Add, 0}); return;
+        case Pending::Sub: m_code.push_back({Op::Sub, 0}); return;
+        case Pending::Mul: m_code.push_back({Op::Mul, 0}); return;
+        case Pending::Div: m_code.push_back({Op::Div, 0}); return;
+        default: m_code.push_back({Op::Pow, 0}); return;
         }
     }
 
@@ -344,8 +398,8 @@ private:
         return Finite(r);
     }
 
-    std::vector<Instr> &code_;
-    std::vector<std::size_t> starts_;  // where the code of each pending operand begins
+    std::vector<Instr> &m_code;
+    std::vector<std::size_t> m_starts;  // where the code of each pending operand begins
 };
 
 // Programs up to this depth evaluate on a stack in the caller's frame.
@@ -368,414 +422,520 @@ int StackEffect(Op op)
     }
 }
 
-} // namespace
-
-void Expression::Compile(std::string_view text)
+// The deepest level the program's stack reaches.
+std::size_t StackNeeded(const std::vector<Instr> &code)
 {
-    code_.clear();
-    bigStack_.clear();
-    bigLaneStack_.clear();
-    stackNeeded_ = 0;
-    empty_ = false;
-    compileError_ = Error::None;
+    int level = 0;
+    std::size_t deepest = 0;
+    for (const Instr &in : code) {
+        level += StackEffect(in.op);
+        deepest = std::max(deepest, static_cast<std::size_t>(level));
+    }
+    return deepest;
+}
 
-    auto fail = [this](Error e) {
-        code_.clear();
-        compileError_ = e;
-    };
-    if (text.size() > kMaxLength)
-        return fail(Error::TooLong);
+// Reads the text once from left to right by operator precedence, handing each operand and each
+// finished operation to the emitter. Every step returns Error::None or the error that ends the
+// compilation.
+class Parser
+{
+public:
+    Parser(std::string_view text, std::vector<Instr> &code) : m_text(text), m_emit(code) {}
 
-    std::vector<Pending> ops;
-    Emitter emit(code_);
-    bool expectOperand = true;
-    bool anyToken = false;
-    int depth = 0;
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-
-    while (true) {
-        while (i < n && (text[i] == ' ' || text[i] == '\t'))
-            ++i;
-        if (i >= n)
-            break;
-        anyToken = true;
-        const char c = text[i];
-
-        if (expectOperand) {
-            if (IsDigit(c) || c == '.') {
-                const std::size_t start = i;
-                bool digits = false;
-                while (i < n && IsDigit(text[i])) {
-                    ++i;
-                    digits = true;
-                }
-                if (i < n && text[i] == '.') {
-                    ++i;
-                    while (i < n && IsDigit(text[i])) {
-                        ++i;
-                        digits = true;
-                    }
-                }
-                if (!digits)
-                    return fail(Error::Syntax);
-                if (i < n && (text[i] == 'E' || text[i] == 'e')) {
-                    ++i;
-                    if (i < n && (text[i] == '+' || text[i] == '-'))
-                        ++i;
-                    if (i >= n || !IsDigit(text[i]))
-                        return fail(Error::Syntax);
-                    while (i < n && IsDigit(text[i]))
-                        ++i;
-                }
-                double v = 0;
-                auto res = std::from_chars(text.data() + start, text.data() + i, v);
-                if (res.ec == std::errc::result_out_of_range) {
-                    // Too small reads as zero; too large is an overflow of the literal. Which
-                    // one is told by the decimal exponent of its first significant digit, so
-                    // leading zeros ("0.000...1") count as they should.
-                    if (DecimalMagnitude(text.substr(start, i - start)) > 0)
-                        return fail(Error::Overflow);
-                    v = 0;
-                } else if (res.ec != std::errc() || res.ptr != text.data() + i) {
-                    return fail(Error::Syntax);
-                }
-                emit.Push(Op::PushC, v);
-                expectOperand = false;
-                continue;
-            }
-            if (IsAlpha(c)) {
-                const std::size_t start = i;
-                while (i < n && (IsAlpha(text[i]) || IsDigit(text[i]) || text[i] == '_'))
-                    ++i;
-                const std::string_view name = text.substr(start, i - start);
-                if (NameIs(name, "x")) {
-                    emit.Push(Op::PushX);
-                    expectOperand = false;
-                    continue;
-                }
-                Pending f;
-                if (NameIs(name, "sin"))
-                    f = Pending::Sin;
-                else if (NameIs(name, "cos"))
-                    f = Pending::Cos;
-                else if (NameIs(name, "tan"))
-                    f = Pending::Tan;
-                else if (NameIs(name, "abs"))
-                    f = Pending::Abs;
-                else
-                    return fail(Error::Syntax);
-                while (i < n && (text[i] == ' ' || text[i] == '\t'))
-                    ++i;
-                if (i >= n || text[i] != '(')
-                    return fail(Error::Syntax);
-                ++i;
-                if (++depth > kMaxDepth)
-                    return fail(Error::TooDeep);
-                ops.push_back(f);
-                continue;
-            }
-            if (c == '(') {
-                ++i;
-                if (++depth > kMaxDepth)
-                    return fail(Error::TooDeep);
-                ops.push_back(Pending::Paren);
-                continue;
-            }
-            if (c == '-') {
-                ++i;
-                ops.push_back(Pending::Neg);
-                continue;
-            }
-            if (c == '+') {
-                ++i;  // unary plus changes nothing
-                continue;
-            }
-            return fail(Error::Syntax);
+    // Compiles the whole text; `blank` tells that it held no token at all.
+    Error Run(bool &blank)
+    {
+        bool anyToken = false;
+        while (true) {
+            SkipBlanks();
+            if (m_at >= m_text.size())
+                break;
+            anyToken = true;
+            const Error e = m_expectOperand ? ReadOperand() : ReadOperator();
+            if (e != Error::None)
+                return e;
         }
+        blank = !anyToken;
+        return blank ? Error::None : Finish();
+    }
 
-        // An operator or a closing parenthesis is expected.
+private:
+    void SkipBlanks()
+    {
+        while (m_at < m_text.size() && (m_text[m_at] == ' ' || m_text[m_at] == '\t'))
+            ++m_at;
+    }
+
+    // A number, x, a function with its "(", a "(" or a unary sign.
+    Error ReadOperand()
+    {
+        const char c = m_text[m_at];
+        if (IsDigit(c) || c == '.')
+            return ReadNumber();
+        if (IsAlpha(c))
+            return ReadName();
+        if (c == '(') {
+            ++m_at;
+            return Open(Pending::Paren);
+        }
+        if (c == '-') {
+            ++m_at;
+            m_ops.push_back(Pending::Neg);
+            return Error::None;
+        }
+        if (c == '+') {
+            ++m_at;  // unary plus changes nothing
+            return Error::None;
+        }
+        return Error::Syntax;
+    }
+
+    // The end of a number literal: digits with at most one "." and an optional exponent.
+    std::size_t NumberEnd(std::size_t i, bool &wellFormed) const
+    {
+        const std::size_t n = m_text.size();
+        bool digits = false;
+        for (; i < n && IsDigit(m_text[i]); ++i)
+            digits = true;
+        if (i < n && m_text[i] == '.')
+            for (++i; i < n && IsDigit(m_text[i]); ++i)
+                digits = true;
+        wellFormed = digits;
+        if (!digits || i >= n || (m_text[i] != 'E' && m_text[i] != 'e'))
+            return i;
+        ++i;
+        if (i < n && (m_text[i] == '+' || m_text[i] == '-'))
+            ++i;
+        wellFormed = i < n && IsDigit(m_text[i]);
+        while (i < n && IsDigit(m_text[i]))
+            ++i;
+        return i;
+    }
+
+    // A number literal, pushed as a constant.
+    Error ReadNumber()
+    {
+        const std::size_t start = m_at;
+        bool wellFormed = false;
+        m_at = NumberEnd(start, wellFormed);
+        if (!wellFormed)
+            return Error::Syntax;
+        const char *const first = m_text.data() + start;
+        const char *const last = m_text.data() + m_at;
+        double v = 0;
+        const auto res = std::from_chars(first, last, v);
+        if (res.ec == std::errc::result_out_of_range) {
+            // Too small reads as zero; too large is an overflow of the literal. Which one is
+            // told by the decimal exponent of its first significant digit, so leading zeros
+            // ("0.000...1") count as they should.
+            if (DecimalMagnitude(m_text.substr(start, m_at - start)) > 0)
+                return Error::Overflow;
+            v = 0;
+        } else if (res.ec != std::errc() || res.ptr != last) {
+            return Error::Syntax;
+        }
+        m_emit.Push(Op::PushC, v);
+        m_expectOperand = false;
+        return Error::None;
+    }
+
+    // x, or a function name followed by its "(".
+    Error ReadName()
+    {
+        const std::size_t start = m_at;
+        while (m_at < m_text.size() &&
+               (IsAlpha(m_text[m_at]) || IsDigit(m_text[m_at]) || m_text[m_at] == '_'))
+            ++m_at;
+        const std::string_view name = m_text.substr(start, m_at - start);
+        if (NameIs(name, "x")) {
+            m_emit.Push(Op::PushX);
+            m_expectOperand = false;
+            return Error::None;
+        }
+        Pending f;
+        if (NameIs(name, "sin"))
+            f = Pending::Sin;
+        else if (NameIs(name, "cos"))
+            f = Pending::Cos;
+        else if (NameIs(name, "tan"))
+            f = Pending::Tan;
+        else if (NameIs(name, "abs"))
+            f = Pending::Abs;
+        else
+            return Error::Syntax;
+        SkipBlanks();
+        if (m_at >= m_text.size() || m_text[m_at] != '(')
+            return Error::Syntax;
+        ++m_at;
+        return Open(f);
+    }
+
+    // A "(" of a group or of a function call, counted against the depth limit.
+    Error Open(Pending opening)
+    {
+        if (++m_depth > Expression::kMaxDepth)
+            return Error::TooDeep;
+        m_ops.push_back(opening);
+        return Error::None;
+    }
+
+    // A binary operator or a ")".
+    Error ReadOperator()
+    {
         Pending op;
-        switch (c) {
+        switch (m_text[m_at]) {
         case '+': op = Pending::Add; break;
         case '-': op = Pending::Sub; break;
         case '*': op = Pending::Mul; break;
         case '/': op = Pending::Div; break;
         case '^': op = Pending::Pow; break;
-        case ')': {
-            ++i;
-            while (!ops.empty() && Precedence(ops.back()) > 0) {
-                emit.Apply(ops.back());
-                ops.pop_back();
-            }
-            if (ops.empty())
-                return fail(Error::Syntax);
-            const Pending open = ops.back();
-            ops.pop_back();
-            --depth;
-            if (open != Pending::Paren)
-                emit.Apply(open);
-            continue;
+        case ')': ++m_at; return Close();
+        default: return Error::Syntax;
         }
-        default:
-            return fail(Error::Syntax);
-        }
-        ++i;
+        ++m_at;
         // All binary operators are left-associative; a waiting unary minus yields to "^" only.
         const int prec = Precedence(op);
-        while (!ops.empty() && Precedence(ops.back()) >= prec) {
-            emit.Apply(ops.back());
-            ops.pop_back();
-        }
-        ops.push_back(op);
-        expectOperand = true;
+        while (!m_ops.empty() && Precedence(m_ops.back()) >= prec)
+            ApplyLast();
+        m_ops.push_back(op);
+        m_expectOperand = true;
+        return Error::None;
     }
 
-    if (!anyToken) {
-        empty_ = true;
+    // A ")": the operations since its "(", then the function that opened it, if any.
+    Error Close()
+    {
+        while (!m_ops.empty() && Precedence(m_ops.back()) > 0)
+            ApplyLast();
+        if (m_ops.empty())
+            return Error::Syntax;
+        const Pending open = m_ops.back();
+        m_ops.pop_back();
+        --m_depth;
+        if (open != Pending::Paren)
+            m_emit.Apply(open);
+        return Error::None;
+    }
+
+    // The end of the text: an operand must have come last and every "(" must be closed.
+    Error Finish()
+    {
+        if (m_expectOperand)
+            return Error::Syntax;
+        while (!m_ops.empty()) {
+            if (Precedence(m_ops.back()) == 0)
+                return Error::Syntax;  // a parenthesis left open
+            ApplyLast();
+        }
+        return Error::None;
+    }
+
+    void ApplyLast()
+    {
+        m_emit.Apply(m_ops.back());
+        m_ops.pop_back();
+    }
+
+    std::string_view m_text;
+    Emitter m_emit;
+    std::vector<Pending> m_ops;
+    std::size_t m_at = 0;
+    bool m_expectOperand = true;
+    int m_depth = 0;
+};
+
+} // namespace
+
+void Expression::Compile(std::string_view text)
+{
+    m_code.clear();
+    m_bigStack.clear();
+    m_stackNeeded = 0;
+    m_endsInPower = false;
+    m_empty = false;
+    m_compileError = Error::None;
+
+    bool blank = false;
+    const Error e = text.size() > kMaxLength ? Error::TooLong : Parser(text, m_code).Run(blank);
+    if (e != Error::None) {
+        m_code.clear();
+        m_compileError = e;
         return;
     }
-    if (expectOperand)
-        return fail(Error::Syntax);
-    while (!ops.empty()) {
-        if (Precedence(ops.back()) == 0)
-            return fail(Error::Syntax);  // a parenthesis left open
-        emit.Apply(ops.back());
-        ops.pop_back();
+    if (blank) {
+        m_empty = true;
+        return;
     }
+    const Op last = m_code.back().op;
+    m_endsInPower = last == Op::Square || last == Op::Cube || last == Op::Sqrt;
+    m_stackNeeded = StackNeeded(m_code);
+    if (m_stackNeeded > kLocalStack)
+        m_bigStack.resize(m_stackNeeded * kLanes);
+}
 
-    int level = 0;
-    for (const Instr &in : code_) {
-        level += StackEffect(in.op);
-        if (static_cast<std::size_t>(level) > stackNeeded_)
-            stackNeeded_ = static_cast<std::size_t>(level);
-    }
-    if (stackNeeded_ > kLocalStack) {
-        bigStack_.resize(stackNeeded_);
-        bigLaneStack_.resize(stackNeeded_ * kLanes);
+namespace {
+
+// A program runs on L lanes at once, each lane with its own x. Row d of the stack holds level d
+// of every lane, so each operation is decoded once per group and its lanes' arithmetic can
+// overlap; `top` is the top row. Each lane keeps its first error, where a single evaluation
+// would stop. A failed step leaves NaN, which the later ones carry along: the lane's value no
+// longer matters once it has an error. (Plain functions of the top row, so that the compiler
+// keeps it in a register.)
+inline void Check(Error &laneError, Error e, double &r)
+{
+    if (e != Error::None) {
+        if (laneError == Error::None)
+            laneError = e;
+        r = std::numeric_limits<double>::quiet_NaN();
     }
 }
 
-Result Expression::Evaluate(double x) const
+// The operations that can fail, on the two top rows and on the top row.
+template <std::size_t L, typename Operation>
+double *BinaryChecked(double *top, Error *err, Operation op)
+{
+    top -= L;
+    for (std::size_t l = 0; l < L; ++l) {
+        double r = 0;
+        Check(err[l], op(top[l], top[l + L], r), r);
+        top[l] = r;
+    }
+    return top;
+}
+
+template <std::size_t L, typename Operation>
+void UnaryChecked(double *top, Error *err, Operation op)
+{
+    for (std::size_t l = 0; l < L; ++l) {
+        double r = 0;
+        Check(err[l], op(top[l], r), r);
+        top[l] = r;
+    }
+}
+
+// One instruction on every lane; returns the new top row.
+template <std::size_t L>
+[[gnu::always_inline]] inline double *Execute(const Instr &in, double *top, const double *x,
+                                              Error *err)
+{
+    const double k = in.k;
+    switch (in.op) {
+    case Op::PushC:
+        top += L;
+        for (std::size_t l = 0; l < L; ++l) top[l] = k;
+        break;
+    case Op::PushX:
+        top += L;
+        for (std::size_t l = 0; l < L; ++l) top[l] = x[l];
+        break;
+    case Op::Add:
+        top -= L;
+        for (std::size_t l = 0; l < L; ++l) top[l] += top[l + L];
+        break;
+    case Op::Sub:
+        top -= L;
+        for (std::size_t l = 0; l < L; ++l) top[l] -= top[l + L];
+        break;
+    case Op::Mul:
+        top -= L;
+        for (std::size_t l = 0; l < L; ++l) top[l] *= top[l + L];
+        break;
+    case Op::Div: return BinaryChecked<L>(top, err, Divide);
+    case Op::Pow: return BinaryChecked<L>(top, err, Power);
+    case Op::Neg:
+        for (std::size_t l = 0; l < L; ++l) top[l] = -top[l];
+        break;
+    case Op::Abs:
+        for (std::size_t l = 0; l < L; ++l) top[l] = std::fabs(top[l]);
+        break;
+    case Op::Sin:
+        for (std::size_t l = 0; l < L; ++l) top[l] = std::sin(top[l]);
+        break;
+    case Op::Cos:
+        for (std::size_t l = 0; l < L; ++l) top[l] = std::cos(top[l]);
+        break;
+    case Op::Tan:
+        for (std::size_t l = 0; l < L; ++l) top[l] = std::tan(top[l]);
+        break;
+    case Op::Square:
+        for (std::size_t l = 0; l < L; ++l) top[l] = exact_power::Square(top[l], k);
+        break;
+    case Op::Cube:
+        for (std::size_t l = 0; l < L; ++l) top[l] = exact_power::Cube(top[l], k);
+        break;
+    case Op::Sqrt:
+        for (std::size_t l = 0; l < L; ++l) top[l] = exact_power::Root(top[l], k);
+        break;
+    case Op::AddC:
+        for (std::size_t l = 0; l < L; ++l) top[l] += k;
+        break;
+    case Op::MulC:
+        for (std::size_t l = 0; l < L; ++l) top[l] *= k;
+        break;
+    case Op::DivC:
+        for (std::size_t l = 0; l < L; ++l) top[l] /= k;
+        break;
+    case Op::PowC:
+        UnaryChecked<L>(top, err, [k](double a, double &r) { return Power(a, k, r); });
+        break;
+    case Op::RSubC:
+        for (std::size_t l = 0; l < L; ++l) top[l] = k - top[l];
+        break;
+    case Op::RDivC:
+        UnaryChecked<L>(top, err, [k](double a, double &r) { return Divide(k, a, r); });
+        break;
+    case Op::RPowC:
+        UnaryChecked<L>(top, err, [k](double a, double &r) { return Power(k, a, r); });
+        break;
+    }
+    return top;
+}
+
+// A lane's result from its value and its error. Infinities and NaN survive every operation that
+// does not check its operands, so one test of the value catches any overflow or invalid step on
+// the way. Rounding keeps NaN and infinities and overflows only to an infinity, so for a
+// rounded value it is the same test.
+inline Result LaneResult(double value, Error err)
+{
+    if (err == Error::None && !Finite(value))
+        err = NonFiniteError(value);
+    Result r;
+    r.kind = err == Error::None ? Result::Kind::Value : Result::Kind::Error;
+    r.error = err;
+    r.value = err == Error::None ? value : 0;
+    return r;
+}
+
+// NumberTextValue(a * a) where the quick test of the neighbours decides it, else the power's
+// exact error and pow decide. a * a is the correctly rounded square, so pow, which is faithful,
+// gives it or a neighbour; the square of a short decimal (a sample x) is a short decimal, far
+// from any 15-digit half, so the test nearly always decides without the exact error.
+[[gnu::noinline]] double RoundedSquareByItsError(double a, double k)
+{
+    return exact_power::RoundedValue(exact_power::SquareOf(a), a, k);
+}
+
+inline double RoundedSquare(double a, double k)
+{
+    double rounded;
+    return NumberTextValueOfNeighbours(a * a, rounded) ? rounded : RoundedSquareByItsError(a, k);
+}
+
+// The last power of a program whose results are rounded next: the top row's rounded values.
+// Roots and cubes are rarely short decimals, so they take their exact error first.
+template <std::size_t L>
+void RoundLastPower(const Instr &in, const double *top, double *rounded)
+{
+    const double k = in.k;
+    using namespace exact_power;
+    if (in.op == Op::Square)
+        for (std::size_t l = 0; l < L; ++l) rounded[l] = RoundedSquare(top[l], k);
+    else if (in.op == Op::Sqrt)
+        for (std::size_t l = 0; l < L; ++l) rounded[l] = RoundedValue(RootOf(top[l]), top[l], k);
+    else
+        for (std::size_t l = 0; l < L; ++l) rounded[l] = RoundedValue(CubeOf(top[l]), top[l], k);
+}
+
+} // namespace
+
+// The program on L lanes at once, Evaluate being the case of one: each lane's value and its
+// first error (LaneResult tests the value). With Rounded, each value is rounded to 15 digits, and a power that ends the program is
+// rounded by RoundLastPower.
+template <std::size_t L, bool Rounded>
+[[gnu::always_inline]] inline void Expression::Run(const double *x, double *value, Error *err) const
+{
+    double local[kLocalStack * L];
+    double *const base = m_bigStack.empty() ? local : m_bigStack.data();
+    double *top = base - L;
+    std::fill(err, err + L, Error::None);
+    const Instr *const last = m_code.data() + m_code.size() - 1;
+    const bool fusedPower = Rounded && m_endsInPower;
+    const Instr *const end = fusedPower ? last : last + 1;
+    for (const Instr *in = m_code.data(); in != end; ++in)
+        top = Execute<L>(*in, top, x, err);
+
+    if (fusedPower)
+        RoundLastPower<L>(*last, base, value);
+    else if (Rounded)
+        for (std::size_t l = 0; l < L; ++l) value[l] = NumberTextValue(base[l]);
+    else
+        for (std::size_t l = 0; l < L; ++l) value[l] = base[l];
+}
+
+namespace {
+
+Result CompileResult(Error compileError)
+{
+    Result r;
+    if (compileError != Error::None) {
+        r.kind = Result::Kind::Error;
+        r.error = compileError;
+    }
+    return r;
+}
+
+} // namespace
+
+template <bool Rounded>
+Result Expression::RunOne(double x) const
 {
     ClearUpperVectorState();
-    Result out;
-    if (compileError_ != Error::None) {
-        out.kind = Result::Kind::Error;
-        out.error = compileError_;
-        return out;
-    }
-    if (empty_)
-        return out;
+    if (m_compileError != Error::None || m_empty)
+        return CompileResult(m_compileError);
+    // The lane's value and error come back in their own widths, not as a Result written in
+    // memory and read back wider, which would stall every call.
+    double value;
+    Error err;
+    Run<1, Rounded>(&x, &value, &err);
+    return LaneResult(value, err);
+}
 
-    double local[kLocalStack];
-    double *const base = bigStack_.empty() ? local : bigStack_.data();
-    double *top = base - 1;
-    Error err = Error::None;
+Result Expression::Evaluate(double x) const { return RunOne<false>(x); }
 
-    for (const Instr &in : code_) {
-        switch (in.op) {
-        case Op::PushC: *++top = in.k; break;
-        case Op::PushX: *++top = x; break;
-        case Op::Add: top[-1] += top[0]; --top; break;
-        case Op::Sub: top[-1] -= top[0]; --top; break;
-        case Op::Mul: top[-1] *= top[0]; --top; break;
-        case Op::Div:
-            if ((err = Divide(top[-1], top[0], top[-1])) != Error::None)
-                goto failed;
-            --top;
-            break;
-        case Op::Pow:
-            if ((err = Power(top[-1], top[0], top[-1])) != Error::None)
-                goto failed;
-            --top;
-            break;
-        case Op::Neg: *top = -*top; break;
-        case Op::Abs: *top = std::fabs(*top); break;
-        case Op::Sin: *top = std::sin(*top); break;
-        case Op::Cos: *top = std::cos(*top); break;
-        case Op::Tan: *top = std::tan(*top); break;
-        case Op::Square: *top = exact_power::Square(*top, in.k); break;
-        case Op::Cube: *top = exact_power::Cube(*top, in.k); break;
-        case Op::Sqrt: *top = exact_power::Root(*top, in.k); break;
-        case Op::AddC: *top += in.k; break;
-        case Op::MulC: *top *= in.k; break;
-        case Op::DivC: *top /= in.k; break;
-        case Op::PowC:
-            if ((err = Power(*top, in.k, *top)) != Error::None)
-                goto failed;
-            break;
-        case Op::RSubC: *top = in.k - *top; break;
-        case Op::RDivC:
-            if ((err = Divide(in.k, *top, *top)) != Error::None)
-                goto failed;
-            break;
-        case Op::RPowC:
-            if ((err = Power(in.k, *top, *top)) != Error::None)
-                goto failed;
-            break;
-        }
-    }
-    // Infinities and NaN survive every operation that does not check its operands, so one test
-    // of the result catches any overflow or invalid step on the way.
-    if (!Finite(*base)) {
-        err = NonFiniteError(*base);
-        goto failed;
-    }
-    out.kind = Result::Kind::Value;
-    out.value = *base;
-    return out;
+Result Expression::EvaluateRounded(double x) const { return RunOne<true>(x); }
 
-failed:
-    out.kind = Result::Kind::Error;
-    out.error = err;
-    return out;
+template <std::size_t L, bool Rounded>
+void Expression::RunGroup(const double *x, Result *out) const
+{
+    double value[L];
+    Error err[L];
+    Run<L, Rounded>(x, value, err);
+    for (std::size_t l = 0; l < L; ++l)
+        out[l] = LaneResult(value[l], err[l]);
+}
+
+template <bool Rounded>
+void Expression::RunGroups(const double *x, std::size_t n, Result *out) const
+{
+    ClearUpperVectorState();
+    if (m_compileError != Error::None || m_empty) {
+        std::fill(out, out + n, CompileResult(m_compileError));
+        return;
+    }
+    for (; n >= kLanes; n -= kLanes, x += kLanes, out += kLanes)
+        RunGroup<kLanes, Rounded>(x, out);
+    // The rest as one group of its own size: the plotter's groups are of five.
+    switch (n) {
+    case 1: RunGroup<1, Rounded>(x, out); break;
+    case 2: RunGroup<2, Rounded>(x, out); break;
+    case 3: RunGroup<3, Rounded>(x, out); break;
+    case 4: RunGroup<4, Rounded>(x, out); break;
+    case 5: RunGroup<5, Rounded>(x, out); break;
+    case 6: RunGroup<6, Rounded>(x, out); break;
+    case 7: RunGroup<7, Rounded>(x, out); break;
+    default: break;
+    }
+    static_assert(kLanes == 8, "one case for each size of the last group");
 }
 
 void Expression::EvaluateMany(const double *x, std::size_t n, Result *out) const
 {
-    ClearUpperVectorState();
-    if (compileError_ != Error::None || empty_) {
-        Result r;
-        if (compileError_ != Error::None) {
-            r.kind = Result::Kind::Error;
-            r.error = compileError_;
-        }
-        for (std::size_t i = 0; i < n; ++i)
-            out[i] = r;
-        return;
-    }
+    RunGroups<false>(x, n, out);
+}
 
-    constexpr std::size_t L = kLanes;
-    // Row d of the stack holds level d of every lane.
-    double local[kLocalStack * L];
-    double *const base = bigLaneStack_.empty() ? local : bigLaneStack_.data();
-    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-    for (std::size_t first = 0; first < n; first += L) {
-        const std::size_t m = std::min(L, n - first);
-        const double *const xs = x + first;
-        // A lane keeps its first error, which is the one Evaluate would stop at; its later
-        // values do not matter.
-        Error err[L] = {};
-        auto check = [&err](std::size_t lane, Error e, double &r) {
-            if (e != Error::None) {
-                if (err[lane] == Error::None)
-                    err[lane] = e;
-                r = kNaN;
-            }
-        };
-        double *top = base - L;
-        // The operations that can fail, on the two top rows and on the top row.
-        auto binaryChecked = [&](auto op) {
-            top -= L;
-            for (std::size_t l = 0; l < m; ++l) {
-                double r = 0;
-                check(l, op(top[l], top[l + L], r), r);
-                top[l] = r;
-            }
-        };
-        auto unaryChecked = [&](auto op) {
-            for (std::size_t l = 0; l < m; ++l) {
-                double r = 0;
-                check(l, op(top[l], r), r);
-                top[l] = r;
-            }
-        };
-
-        for (const Instr &in : code_) {
-            const double k = in.k;
-            switch (in.op) {
-            case Op::PushC:
-                top += L;
-                for (std::size_t l = 0; l < m; ++l) top[l] = k;
-                break;
-            case Op::PushX:
-                top += L;
-                for (std::size_t l = 0; l < m; ++l) top[l] = xs[l];
-                break;
-            case Op::Add:
-                top -= L;
-                for (std::size_t l = 0; l < m; ++l) top[l] += top[l + L];
-                break;
-            case Op::Sub:
-                top -= L;
-                for (std::size_t l = 0; l < m; ++l) top[l] -= top[l + L];
-                break;
-            case Op::Mul:
-                top -= L;
-                for (std::size_t l = 0; l < m; ++l) top[l] *= top[l + L];
-                break;
-            case Op::Div:
-                binaryChecked(Divide);
-                break;
-            case Op::Pow:
-                binaryChecked(Power);
-                break;
-            case Op::Neg:
-                for (std::size_t l = 0; l < m; ++l) top[l] = -top[l];
-                break;
-            case Op::Abs:
-                for (std::size_t l = 0; l < m; ++l) top[l] = std::fabs(top[l]);
-                break;
-            case Op::Sin:
-                for (std::size_t l = 0; l < m; ++l) top[l] = std::sin(top[l]);
-                break;
-            case Op::Cos:
-                for (std::size_t l = 0; l < m; ++l) top[l] = std::cos(top[l]);
-                break;
-            case Op::Tan:
-                for (std::size_t l = 0; l < m; ++l) top[l] = std::tan(top[l]);
-                break;
-            case Op::Square:
-                for (std::size_t l = 0; l < m; ++l) top[l] = exact_power::Square(top[l], k);
-                break;
-            case Op::Cube:
-                for (std::size_t l = 0; l < m; ++l) top[l] = exact_power::Cube(top[l], k);
-                break;
-            case Op::Sqrt:
-                for (std::size_t l = 0; l < m; ++l) top[l] = exact_power::Root(top[l], k);
-                break;
-            case Op::AddC:
-                for (std::size_t l = 0; l < m; ++l) top[l] += k;
-                break;
-            case Op::MulC:
-                for (std::size_t l = 0; l < m; ++l) top[l] *= k;
-                break;
-            case Op::DivC:
-                for (std::size_t l = 0; l < m; ++l) top[l] /= k;
-                break;
-            case Op::PowC:
-                unaryChecked([k](double a, double &r) { return Power(a, k, r); });
-                break;
-            case Op::RSubC:
-                for (std::size_t l = 0; l < m; ++l) top[l] = k - top[l];
-                break;
-            case Op::RDivC:
-                unaryChecked([k](double a, double &r) { return Divide(k, a, r); });
-                break;
-            case Op::RPowC:
-                unaryChecked([k](double a, double &r) { return Power(k, a, r); });
-                break;
-            }
-        }
-
-        for (std::size_t l = 0; l < m; ++l) {
-            Result &r = out[first + l];
-            Error e = err[l];
-            if (e == Error::None && !Finite(base[l]))
-                e = NonFiniteError(base[l]);
-            if (e != Error::None) {
-                r.kind = Result::Kind::Error;
-                r.error = e;
-                r.value = 0;
-            } else {
-                r.kind = Result::Kind::Value;
-                r.error = Error::None;
-                r.value = base[l];
-            }
-        }
-    }
+void Expression::EvaluateManyRounded(const double *x, std::size_t n, Result *out) const
+{
+    RunGroups<true>(x, n, out);
 }
 
 } // namespace linoveta::script

@@ -50,16 +50,22 @@ public:
     // which every evaluation returns.
     void Compile(std::string_view text);
 
-    bool empty() const { return empty_; }
-    Error compileError() const { return compileError_; }
+    bool empty() const { return m_empty; }
+    Error compileError() const { return m_compileError; }
 
     // The value with x bound to the given number, used exactly as given.
     Result Evaluate(double x) const;
+    // The same rounded to 15 significant digits, as EvaluateManyRounded below rounds it.
+    Result EvaluateRounded(double x) const;
 
     // Evaluate(x[i]) into out[i] for i < n. The same results, computed kLanes at a time so that
     // each operation is decoded once per group and the values' arithmetic can overlap.
     static constexpr std::size_t kLanes = 8;
     void EvaluateMany(const double *x, std::size_t n, Result *out) const;
+    // EvaluateMany with each value rounded to 15 significant digits: exactly NumberTextValue of
+    // EvaluateMany's value, and Error::Overflow where that rounding overflows. Quicker than
+    // rounding afterwards where the program ends in a power, whose last bit the rounding drops.
+    void EvaluateManyRounded(const double *x, std::size_t n, Result *out) const;
 
     // Operation codes of the compiled program (public for the compiler's helpers only).
     enum class Op : std::uint8_t;
@@ -70,12 +76,23 @@ public:
     };
 
 private:
-    std::vector<Instr> code_;
-    std::size_t stackNeeded_ = 0;
-    mutable std::vector<double> bigStack_;  // only for programs deeper than the local stack
-    mutable std::vector<double> bigLaneStack_;  // the same for EvaluateMany
-    bool empty_ = true;
-    Error compileError_ = Error::None;
+    // The program on L lanes; on one x; on one group; on any number of x in groups of kLanes.
+    template <std::size_t L, bool Rounded>
+    void Run(const double *x, double *value, Error *err) const;
+    template <bool Rounded>
+    Result RunOne(double x) const;
+    template <std::size_t L, bool Rounded>
+    void RunGroup(const double *x, Result *out) const;
+    template <bool Rounded>
+    void RunGroups(const double *x, std::size_t n, Result *out) const;
+
+    std::vector<Instr> m_code;
+    std::size_t m_stackNeeded = 0;
+    bool m_endsInPower = false;  // a square, cube or root last, rounded with its own test
+    // Only for programs deeper than the local stack: kLanes rows for each level.
+    mutable std::vector<double> m_bigStack;
+    bool m_empty = true;
+    Error m_compileError = Error::None;
 };
 
 } // namespace linoveta::script

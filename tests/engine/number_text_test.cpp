@@ -224,6 +224,52 @@ TEST(NumberText, ValueIsTheLibrarysOnEveryKindOfValue)
     }
 }
 
+// The quick test that a value and both of its neighbouring doubles have one value, on the same
+// families: where it says so, all three have the value it gives. And it says so for most values
+// of the plotter's range, or it would save nothing.
+TEST(NumberText, NeighboursHaveOneValueWhereTheQuickTestSaysSo)
+{
+#ifdef NDEBUG
+    constexpr std::size_t kPerFamily = 1000000;
+#else
+    constexpr std::size_t kPerFamily = 100000;
+#endif
+    const std::array<ValueFamily, 5> families = {{
+        {"any bits", AnyBits},
+        {"short decimals", ShortDecimals},
+        {"next to 15-digit halves", NearHalves},
+        {"exact binary halves", ExactHalves},
+        {"next to powers of ten", NearPowersOfTen},
+    }};
+    std::mt19937_64 rng(20261212);
+    std::vector<double> values;
+    for (const ValueFamily &family : families) {
+        values.clear();
+        family.fill(rng, kPerFamily, values);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const double v = i % 2 ? -values[i] : values[i];
+            double value = 0;
+            if (!NumberTextValueOfNeighbours(v, value))
+                continue;
+            const auto bits = std::bit_cast<std::uint64_t>(value);
+            ASSERT_EQ(bits, std::bit_cast<std::uint64_t>(NumberTextValue(v)))
+                << family.name << ": " << std::hexfloat << v;
+            for (const double neighbour : {std::nextafter(v, -INFINITY), std::nextafter(v, INFINITY)})
+                ASSERT_EQ(bits, std::bit_cast<std::uint64_t>(NumberTextValue(neighbour)))
+                    << family.name << ": " << std::hexfloat << v << " next to " << neighbour;
+        }
+    }
+
+    std::uniform_real_distribution<double> plotted(-400, 400);
+    int told = 0;
+    constexpr int kPlotted = 100000;
+    for (int i = 0; i < kPlotted; ++i) {
+        double value = 0;
+        told += NumberTextValueOfNeighbours(plotted(rng), value);
+    }
+    EXPECT_GT(told, kPlotted * 7 / 10);
+}
+
 TEST(NumberText, ValueOfSpecialCases)
 {
     EXPECT_EQ(NumberTextValue(0.1 + 0.2), 0.3);

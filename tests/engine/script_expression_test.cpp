@@ -1,11 +1,15 @@
 #include "engine/script/expression.h"
+#include "engine/number_text.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -316,6 +320,84 @@ TEST(ScriptExpression, EveryPowerIsThePowerItself)
     }
     EXPECT_EQ(Expression("sin(x^3)").Evaluate(363.0945).value,
               std::sin(std::pow(363.0945, 3)));
+}
+
+// x whose squares, cubes and square roots fall next to the halves between two 15-digit
+// decimals, where a power's last bit can decide its 15 digits: the roots and the square of
+// d.dddddddddddddd5E+e, each with two neighbours either side.
+std::vector<double> NextToHalvesOfPowers(std::mt19937_64 &rng, std::size_t count)
+{
+    std::uniform_int_distribution<std::uint64_t> digits(100000000000000ULL, 999999999999999ULL);
+    std::uniform_int_distribution<int> exponent(-40, 40);
+    std::vector<double> xs;
+    while (xs.size() < count) {
+        const double half = (static_cast<double>(digits(rng)) + 0.5) * std::pow(10.0, exponent(rng));
+        for (const double x : {std::sqrt(half), std::cbrt(half), half * half}) {
+            double v = std::nextafter(std::nextafter(x, 0.0), 0.0);
+            for (int i = 0; i < 5; ++i, v = std::nextafter(v, INFINITY))
+                xs.push_back(v);
+        }
+    }
+    return xs;
+}
+
+// Results rounded in the evaluation are the results rounded after it, bit for bit and error for
+// error: where the program ends in a power, pow is asked only when its last bit could change
+// the 15 digits, so this is checked on millions of x next to such halves and of every kind.
+TEST(ScriptExpression, RoundedResultsAreTheResultsRounded)
+{
+#ifdef NDEBUG
+    constexpr std::size_t kEach = 150000;
+#else
+    constexpr std::size_t kEach = 15000;
+#endif
+    std::mt19937_64 rng(20261212);
+    std::vector<double> xs = NextToHalvesOfPowers(rng, kEach);
+    std::uniform_int_distribution<int> hundredths(-2000, 2000);
+    for (std::size_t i = 0; i < kEach; ++i) {
+        xs.push_back(std::bit_cast<double>(rng()));  // any bits: subnormal, huge, NaN, infinite
+        xs.push_back(hundredths(rng) / 100.0);       // the plotter's samples
+        xs.push_back(std::ldexp(1.0, static_cast<int>(rng() % 200) - 100));  // powers of two
+    }
+    for (const double x : {0.0, -0.0, 1.3407807929942596e154, 1e-160, 1e160, 5e-324,
+                           std::numeric_limits<double>::max(), double(INFINITY), double(NAN)})
+        xs.push_back(x);
+    const std::size_t n = xs.size();
+    for (std::size_t i = 0; i < n; i += 2)
+        xs.push_back(-xs[i]);
+
+    for (const char *text : {"x^2", "(x)^(2)", "x^3", "(x)^(.5)", "x^.5", "-x^2", "(x+1)^2",
+                             "x^2+1", "1/x", "x*1E300"}) {
+        const Expression e(text);
+        std::vector<Result> exact(xs.size()), rounded(xs.size()), single(xs.size());
+        e.EvaluateMany(xs.data(), xs.size(), exact.data());
+        e.EvaluateManyRounded(xs.data(), xs.size(), rounded.data());
+        // One at a time too, each way, at every 97th x.
+        for (std::size_t i = 0; i < xs.size(); i += 97) {
+            e.EvaluateManyRounded(&xs[i], 1, &single[i]);
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(e.EvaluateRounded(xs[i]).value),
+                      std::bit_cast<std::uint64_t>(single[i].value));
+            ASSERT_EQ(e.EvaluateRounded(xs[i]).error, single[i].error);
+        }
+        int differing = 0;
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            Result expected = exact[i];
+            if (expected.ok()) {
+                expected.value = NumberTextValue(expected.value);
+                if (std::isinf(expected.value))
+                    expected = {Result::Kind::Error, Error::Overflow, 0};
+            }
+            auto same = [&expected](const Result &r) {
+                return r.kind == expected.kind && r.error == expected.error &&
+                       std::bit_cast<std::uint64_t>(r.value) ==
+                           std::bit_cast<std::uint64_t>(expected.value);
+            };
+            const bool ok = same(rounded[i]) && (i % 97 != 0 || same(single[i]));
+            if (!ok && differing++ < 5)
+                ADD_FAILURE() << text << " at " << std::hexfloat << xs[i];
+        }
+        EXPECT_EQ(differing, 0) << text;
+    }
 }
 
 // A number too large or too small for a double is told by the decimal exponent of its first

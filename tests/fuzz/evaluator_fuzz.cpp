@@ -29,6 +29,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (one.ok() && !(one.value == many[i].value)) std::abort();
   }
 
+  // Rounded in the evaluation, each value is the value rounded afterwards; the input's first
+  // bytes as x too, so that powers next to 15-digit halves come up.
+  double raw[8];
+  const std::size_t nRaw = std::min<std::size_t>(size / sizeof(double), 8);
+  std::memcpy(raw, data, nRaw * sizeof(double));
+  auto checkRounded = [&e](const double* at, std::size_t n) {
+    linoveta::script::Result exact[kXs], rounded[kXs];
+    e.EvaluateMany(at, n, exact);
+    e.EvaluateManyRounded(at, n, rounded);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (exact[i].ok()) {
+        exact[i].value = linoveta::NumberTextValue(exact[i].value);
+        if (exact[i].value - exact[i].value != 0)
+          exact[i] = {linoveta::script::Result::Kind::Error, linoveta::script::Error::Overflow, 0};
+      }
+      if (exact[i].kind != rounded[i].kind || exact[i].error != rounded[i].error ||
+          std::memcmp(&exact[i].value, &rounded[i].value, sizeof(double)) != 0)
+        std::abort();
+    }
+  };
+  checkRounded(xs, kXs);
+  checkRounded(raw, nRaw);
+
   std::array<std::string, linoveta::kEvalLines> forms;
   forms[0] = std::string(text);
   linoveta::frmCalcFX fx;
@@ -50,9 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The input's first bytes as x too (any bits: halves, edges, subnormals, NaN), in one group
   // through the grouped path, each against its own text read back.
-  double raw[8];
-  const std::size_t nRaw = std::min<std::size_t>(size / sizeof(double), 8);
-  std::memcpy(raw, data, nRaw * sizeof(double));
   std::optional<double> rawValues[8];
   fx.CalculateYValues(raw, nRaw, 0, rawValues);
   for (std::size_t i = 0; i < nRaw; ++i) {
