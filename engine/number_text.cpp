@@ -210,7 +210,8 @@ constexpr std::array<Pow10Bits, 2 * kLargestPower + 1> MakePow10Bits()
         unsigned __int128 p = 0;
         for (int i = 0; i < 128; ++i)
             p = (p << 1) | (bits - 1 - i >= 0 && five.Bit(bits - 1 - i) ? 1 : 0);
-        table[static_cast<std::size_t>(kLargestPower + j)] = {p, j + bits - 128};
+        const int index = kLargestPower + j;
+        table[static_cast<std::size_t>(index)] = {p, j + bits - 128};
     }
     // 5^-j as X * 2^g with X in [2^191, 2^192), three words, highest first: each step takes
     // X * 2^s / 5 rounded down, s = 2 or 3 to stay in range. Every step's error is below one
@@ -265,7 +266,8 @@ struct ScaledBits
 
 inline ScaledBits TimesPow10(std::uint64_t m, int e)
 {
-    const Pow10Bits &pw = kPow10Bits[static_cast<std::size_t>(kLargestPower + e)];
+    const int index = kLargestPower + e;
+    const Pow10Bits &pw = kPow10Bits[static_cast<std::size_t>(index)];
     const unsigned __int128 high = static_cast<unsigned __int128>(m) * static_cast<std::uint64_t>(pw.p >> 64);
     const unsigned __int128 low = static_cast<unsigned __int128>(m) * static_cast<std::uint64_t>(pw.p);
     return {high + (low >> 64), pw.f + 64};
