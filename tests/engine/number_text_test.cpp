@@ -188,28 +188,30 @@ void NearPowersOfTen(std::mt19937_64 &, std::size_t count, std::vector<double> &
     }
 }
 
+// Millions of values a family (fewer in a build without optimisation), for the tests below.
+#ifdef NDEBUG
+constexpr std::size_t kValuesPerFamily = 1000000;
+#else
+constexpr std::size_t kValuesPerFamily = 100000;
+#endif
+const std::array<ValueFamily, 5> kValueFamilies = {{
+    {"any bits", AnyBits},
+    {"short decimals", ShortDecimals},
+    {"next to 15-digit halves", NearHalves},
+    {"exact binary halves", ExactHalves},
+    {"next to powers of ten", NearPowersOfTen},
+}};
+
 // The quick binding against the library's exact conversion read back, on millions of values
 // (fewer in a build without optimisation), each also negated, and the text's digits with it.
 TEST(NumberText, ValueIsTheLibrarysOnEveryKindOfValue)
 {
-#ifdef NDEBUG
-    constexpr std::size_t kPerFamily = 1000000;
-#else
-    constexpr std::size_t kPerFamily = 100000;
-#endif
-    const std::array<ValueFamily, 5> families = {{
-        {"any bits", AnyBits},
-        {"short decimals", ShortDecimals},
-        {"next to 15-digit halves", NearHalves},
-        {"exact binary halves", ExactHalves},
-        {"next to powers of ten", NearPowersOfTen},
-    }};
     std::mt19937_64 rng(20261211);
     std::vector<double> values;
-    for (const ValueFamily &family : families) {
+    for (const ValueFamily &family : kValueFamilies) {
         values.clear();
-        family.fill(rng, kPerFamily, values);
-        ASSERT_GE(values.size(), kPerFamily / 2) << family.name;
+        family.fill(rng, kValuesPerFamily, values);
+        ASSERT_GE(values.size(), kValuesPerFamily / 2) << family.name;
         for (std::size_t i = 0; i < values.size(); ++i) {
             const double v = i % 2 ? -values[i] : values[i];
             ASSERT_EQ(std::bit_cast<std::uint64_t>(NumberTextValue(v)),
@@ -229,23 +231,11 @@ TEST(NumberText, ValueIsTheLibrarysOnEveryKindOfValue)
 // of the plotter's range, or it would save nothing.
 TEST(NumberText, NeighboursHaveOneValueWhereTheQuickTestSaysSo)
 {
-#ifdef NDEBUG
-    constexpr std::size_t kPerFamily = 1000000;
-#else
-    constexpr std::size_t kPerFamily = 100000;
-#endif
-    const std::array<ValueFamily, 5> families = {{
-        {"any bits", AnyBits},
-        {"short decimals", ShortDecimals},
-        {"next to 15-digit halves", NearHalves},
-        {"exact binary halves", ExactHalves},
-        {"next to powers of ten", NearPowersOfTen},
-    }};
     std::mt19937_64 rng(20261212);
     std::vector<double> values;
-    for (const ValueFamily &family : families) {
+    for (const ValueFamily &family : kValueFamilies) {
         values.clear();
-        family.fill(rng, kPerFamily, values);
+        family.fill(rng, kValuesPerFamily, values);
         for (std::size_t i = 0; i < values.size(); ++i) {
             const double v = i % 2 ? -values[i] : values[i];
             double value = 0;
