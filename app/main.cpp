@@ -52,9 +52,8 @@ int main(int argc, char *argv[])
         window.installEventFilter(&report);
     window.setCommandLine(rest.join(QLatin1Char(' ')));
     // The typesetter's error message is one of the program's message boxes.
-    program.formulaMessages.setRoute([&window](const QString &text) {
-        window.services().messages->message(&window, text);
-    });
+    program.formulaMessages.setRoute(
+        [&window](const QString &text) { window.services().messages->message(&window, text); });
     window.Form_Load();
     return app.exec();
 }

@@ -153,12 +153,15 @@ int main(int argc, char **argv)
         argc, argv,
         {
             Figure{.name = "document load, five lines of 1999 symbols",
-                   .ours = "BM_LoadFiveLinesAtTheBound", .targetMs = 300},
+                   .ours = "BM_LoadFiveLinesAtTheBound",
+                   .targetMs = 300},
             Figure{.name = "  of which the final redraw",
                    .ours = "BM_RedrawAfterLoadingFiveLinesAtTheBound"},
             Figure{.name = "document load, five long x/x/... and (((x+...))) lines",
-                   .ours = "BM_LoadFiveHardLines", .targetMs = 300},
+                   .ours = "BM_LoadFiveHardLines",
+                   .targetMs = 300},
             Figure{.name = "document load, 5 short formulas, 20 points",
-                   .ours = "BM_LoadTypicalDocument", .targetMs = 20},
+                   .ours = "BM_LoadTypicalDocument",
+                   .targetMs = 20},
         });
 }

@@ -21,8 +21,8 @@ struct Figure {
     std::string reference{}; // the same for the reference; empty when there is none
     double oursPerItem = 1;  // ours is divided by this (a group of 5 shown per x)
     double referencePerItem = 1;
-    double targetRatio = 0;  // ours <= targetRatio x reference; 0: no ratio target
-    double targetMs = 0;     // ours <= targetMs milliseconds; 0: no time target
+    double targetRatio = 0; // ours <= targetRatio x reference; 0: no ratio target
+    double targetMs = 0;    // ours <= targetMs milliseconds; 0: no time target
 };
 
 // The console report that also keeps each benchmark's median (or its single run's time when
@@ -32,9 +32,9 @@ class MedianReporter : public benchmark::ConsoleReporter
 public:
     std::map<std::string, double> medians;
 
-    void ReportRuns(const std::vector<Run>& runs) override
+    void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run& r : runs) {
+        for (const Run &r : runs) {
             const double seconds =
                 r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
             const std::string name = r.run_name.str();
@@ -64,7 +64,7 @@ inline std::string TimeText(double seconds)
 
 // One row of the table; the header is SummaryHeader(). Widths are shared by every program so
 // that their rows line up in one table.
-inline std::string SummaryRow(const std::string& figure, double ours, double reference,
+inline std::string SummaryRow(const std::string &figure, double ours, double reference,
                               double targetRatio, double targetMs)
 {
     const double ratio = ours > 0 && reference > 0 ? ours / reference : 0;
@@ -83,7 +83,7 @@ inline std::string SummaryRow(const std::string& figure, double ours, double ref
         target = buf;
         met = ours > 0 && ours * 1e3 <= targetMs;
     }
-    const char* verdict = target == "-" ? "" : (met ? "met" : "MISSED");
+    const char *verdict = target == "-" ? "" : (met ? "met" : "MISSED");
     char row[256];
     std::snprintf(row, sizeof row, "%-46s %11s %11s %8s %10s  %s", figure.c_str(),
                   TimeText(ours).c_str(), TimeText(reference).c_str(), ratioText, target.c_str(),
@@ -101,11 +101,11 @@ inline std::string SummaryHeader()
 
 // The table's rows for `figures` from the medians; a figure whose benchmark did not run (a
 // filter left it out) has no row.
-inline std::vector<std::string> SummaryRows(const std::vector<Figure>& figures,
-                                            const std::map<std::string, double>& medians)
+inline std::vector<std::string> SummaryRows(const std::vector<Figure> &figures,
+                                            const std::map<std::string, double> &medians)
 {
     std::vector<std::string> rows;
-    for (const Figure& f : figures) {
+    for (const Figure &f : figures) {
         const auto ours = medians.find(f.ours);
         if (ours == medians.end())
             continue;
@@ -115,26 +115,26 @@ inline std::vector<std::string> SummaryRows(const std::vector<Figure>& figures,
             if (it != medians.end())
                 reference = it->second / f.referencePerItem;
         }
-        rows.push_back(SummaryRow(f.name, ours->second / f.oursPerItem, reference, f.targetRatio,
-                                  f.targetMs));
+        rows.push_back(
+            SummaryRow(f.name, ours->second / f.oursPerItem, reference, f.targetRatio, f.targetMs));
     }
     return rows;
 }
 
 // Prints the rows after the program's report and appends them to $LINOVETA_BENCH_SUMMARY.
-inline void WriteSummary(const std::vector<std::string>& rows)
+inline void WriteSummary(const std::vector<std::string> &rows)
 {
     std::printf("\n%s\n", SummaryHeader().c_str());
-    for (const std::string& row : rows)
+    for (const std::string &row : rows)
         std::printf("%s\n", row.c_str());
-    const char* path = std::getenv("LINOVETA_BENCH_SUMMARY");
+    const char *path = std::getenv("LINOVETA_BENCH_SUMMARY");
     if (!path || !*path)
         return;
-    if (std::FILE* out = std::fopen(path, "a")) {
+    if (std::FILE *out = std::fopen(path, "a")) {
         // The first program to write puts the header on top.
         if (std::ftell(out) == 0)
             std::fprintf(out, "%s\n", SummaryHeader().c_str());
-        for (const std::string& row : rows)
+        for (const std::string &row : rows)
             std::fprintf(out, "%s\n", row.c_str());
         std::fclose(out);
     }
@@ -142,13 +142,13 @@ inline void WriteSummary(const std::vector<std::string>& rows)
 
 // benchmark::Initialize with five repetitions unless the command line asks otherwise; the
 // figures are medians, which one busy moment on a shared machine does not move.
-inline void InitializeWithRepetitions(int* argc, char** argv)
+inline void InitializeWithRepetitions(int *argc, char **argv)
 {
-    static std::vector<char*> args;
+    static std::vector<char *> args;
     static char repetitions[] = "--benchmark_repetitions=5";
     static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
     args.assign(argv, argv + *argc);
-    args.insert(args.begin() + 1, {repetitions, aggregatesOnly});  // later flags win
+    args.insert(args.begin() + 1, {repetitions, aggregatesOnly}); // later flags win
     args.push_back(nullptr);
     int n = static_cast<int>(args.size()) - 1;
     benchmark::Initialize(&n, args.data());
@@ -156,7 +156,7 @@ inline void InitializeWithRepetitions(int* argc, char** argv)
 }
 
 // Runs the registered benchmarks and writes the figures' rows. For main().
-inline int RunWithSummary(int argc, char** argv, const std::vector<Figure>& figures)
+inline int RunWithSummary(int argc, char **argv, const std::vector<Figure> &figures)
 {
     InitializeWithRepetitions(&argc, argv);
     MedianReporter reporter;

@@ -44,7 +44,7 @@ class PaintWatch : public QObject
 {
 public:
     bool painted = false;
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint)
             painted = true;
@@ -54,7 +54,7 @@ public:
 
 // Creates, loads and shows the main window as main() does (the real splash, closing at once)
 // and returns when the plot picture has painted for the first time.
-std::unique_ptr<frmGraphMain> StartWindow(Program& program, const QString& folder)
+std::unique_ptr<frmGraphMain> StartWindow(Program &program, const QString &folder)
 {
     registerApplicationFonts();
     auto window = std::make_unique<frmGraphMain>(program, platform::makeQtPlatform());
@@ -70,7 +70,7 @@ std::unique_ptr<frmGraphMain> StartWindow(Program& program, const QString& folde
     return watch.painted ? std::move(window) : nullptr;
 }
 
-void BM_StartUpToFirstPaint(benchmark::State& state)
+void BM_StartUpToFirstPaint(benchmark::State &state)
 {
     QTemporaryDir folder;
     for (auto _ : state) {
@@ -105,8 +105,11 @@ struct Window {
         QApplication::processEvents();
     }
 
-    FormulaTables& tables() { return program.engine.tables; }
-    int length(int line) const { return program.engine.tables.FormulaLen[static_cast<std::size_t>(line)]; }
+    FormulaTables &tables() { return program.engine.tables; }
+    int length(int line) const
+    {
+        return program.engine.tables.FormulaLen[static_cast<std::size_t>(line)];
+    }
 
     // Types keys into a line as the user would, with the rows shown; "S", "C" and "T" are the
     // sin, cos and tan commands, which type the "(" with the name ("Sx)" is sin(x)). False when
@@ -149,7 +152,7 @@ void CleanVectorState()
 
 // What a scene must show before it is timed; the reason it does not, or empty. A scene that
 // does not check out fails the benchmark and the program's exit status.
-bool SceneFails(benchmark::State& state, const std::string& reason)
+bool SceneFails(benchmark::State &state, const std::string &reason)
 {
     if (reason.empty())
         return false;
@@ -159,9 +162,9 @@ bool SceneFails(benchmark::State& state, const std::string& reason)
 }
 
 // Every typed line complete and the set graphable, as a user's Graph! needs it.
-std::string CheckComplete(Window& w, int lines)
+std::string CheckComplete(Window &w, int lines)
 {
-    const FormulaTables& t = w.tables();
+    const FormulaTables &t = w.tables();
     for (int line = 0; line < lines; ++line) {
         if (w.length(line) == 0)
             return "line " + std::to_string(line) + " is empty";
@@ -174,12 +177,15 @@ std::string CheckComplete(Window& w, int lines)
 }
 
 // After a redraw: each of the lines has pixels of its colour on the plot.
-std::string CheckCurvesDrawn(Window& w, int lines)
+std::string CheckCurvesDrawn(Window &w, int lines)
 {
     const QImage image = w.main->controls().frmGraph->surface().logicalPicture();
     for (int line = 0; line < lines; ++line) {
         const QRgb colour =
-            colourFromRgbValue(w.main->controls().Picture1[static_cast<std::size_t>(line)]->backColor()).rgb() & 0xFFFFFF;
+            colourFromRgbValue(
+                w.main->controls().Picture1[static_cast<std::size_t>(line)]->backColor())
+                .rgb() &
+            0xFFFFFF;
         int pixels = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
@@ -202,44 +208,44 @@ constexpr std::string_view kLongLinePattern = "x+12345678901234567890123";
 struct LongLine {
     int symbols = 0;
     std::unique_ptr<Window> window;
-    char nextKey = 0;  // the key that makes the line n symbols long
+    char nextKey = 0; // the key that makes the line n symbols long
     bool ok = false;
-    std::string failure;  // why the scene does not check out, or empty
+    std::string failure; // why the scene does not check out, or empty
 };
 
 // Released by main() before the application goes.
 LongLine gLongLine;
 
-LongLine& LongLineWindow(int symbols)
+LongLine &LongLineWindow(int symbols)
 {
-    LongLine& scene = gLongLine;
+    LongLine &scene = gLongLine;
     if (scene.window && scene.symbols == symbols)
         return scene;
     scene = LongLine{};
     scene.symbols = symbols;
     scene.window = std::make_unique<Window>();
-    Window& w = *scene.window;
+    Window &w = *scene.window;
     std::string keys;
     for (int i = 0; i < symbols; ++i)
         keys += kLongLinePattern[static_cast<std::size_t>(i) % kLongLinePattern.size()];
     scene.nextKey = keys.back();
     keys.pop_back();
     scene.ok = w.type(1, "x^2") && w.type(2, "Sx)") && w.type(3, "1/x") && w.type(4, "|x|-3") &&
-               w.type(0, keys);
+        w.type(0, keys);
     scene.failure = scene.ok ? CheckComplete(w, 5) : "the long line could not be typed";
     return scene;
 }
 
-void BM_Keystroke(benchmark::State& state)
+void BM_Keystroke(benchmark::State &state)
 {
     const int symbols = static_cast<int>(state.range(0));
-    LongLine& scene = LongLineWindow(symbols);
+    LongLine &scene = LongLineWindow(symbols);
     if (SceneFails(state, scene.failure))
         return;
-    frmGraphMain& main = *scene.window->main;
+    frmGraphMain &main = *scene.window->main;
     for (auto _ : state) {
         main.Paper_KeyPress(0, scene.nextKey);
-        QApplication::processEvents();  // the five boxes' paint
+        QApplication::processEvents(); // the five boxes' paint
         state.PauseTiming();
         const bool accepted = scene.window->length(0) == symbols;
         main.Paper_KeyPress(0, kKeyBackspace);
@@ -251,18 +257,28 @@ void BM_Keystroke(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_Keystroke)->Arg(100)->Arg(500)->Arg(1999)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Keystroke)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1999)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-void BM_TypesetFiveBoxes(benchmark::State& state)
+void BM_TypesetFiveBoxes(benchmark::State &state)
 {
-    LongLine& scene = LongLineWindow(static_cast<int>(state.range(0)));
+    LongLine &scene = LongLineWindow(static_cast<int>(state.range(0)));
     if (SceneFails(state, scene.failure))
         return;
     for (auto _ : state)
         scene.window->main->RedrawFormulaBoxes();
     QApplication::processEvents();
 }
-BENCHMARK(BM_TypesetFiveBoxes)->Arg(100)->Arg(500)->Arg(1999)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TypesetFiveBoxes)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1999)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // ---------------------------------------------------------------- redraw and its floor
 
@@ -304,13 +320,13 @@ double NativeSinTerms(double x)
     return y;
 }
 
-const std::vector<SceneLine>& SinTermsScene()
+const std::vector<SceneLine> &SinTermsScene()
 {
     static const std::vector<SceneLine> lines = {{SinTermKeys(), NativeSinTerms}};
     return lines;
 }
 
-const std::vector<SceneLine>& FiveFormulasScene()
+const std::vector<SceneLine> &FiveFormulasScene()
 {
     static const std::vector<SceneLine> lines(kFiveFormulas.begin(), kFiveFormulas.end());
     return lines;
@@ -318,7 +334,7 @@ const std::vector<SceneLine>& FiveFormulasScene()
 
 // A window with the scene's lines typed and drawn once; the reason in `failure` when the scene
 // does not check out.
-std::unique_ptr<Window> RedrawWindow(const std::vector<SceneLine>& lines, std::string& failure)
+std::unique_ptr<Window> RedrawWindow(const std::vector<SceneLine> &lines, std::string &failure)
 {
     auto w = std::make_unique<Window>();
     for (std::size_t line = 0; line < lines.size(); ++line) {
@@ -340,7 +356,7 @@ std::unique_ptr<Window> RedrawWindow(const std::vector<SceneLine>& lines, std::s
 
 // The Graph! command as the window runs it: scale, busy cursor, plotter, coordinate list,
 // then the picture's repaint from the event loop.
-void RedrawScene(benchmark::State& state, const std::vector<SceneLine>& lines)
+void RedrawScene(benchmark::State &state, const std::vector<SceneLine> &lines)
 {
     std::string failure;
     const auto w = RedrawWindow(lines, failure);
@@ -352,25 +368,25 @@ void RedrawScene(benchmark::State& state, const std::vector<SceneLine>& lines)
     }
 }
 
-void BM_RedrawFiveFormulas(benchmark::State& state) { RedrawScene(state, FiveFormulasScene()); }
+void BM_RedrawFiveFormulas(benchmark::State &state) { RedrawScene(state, FiveFormulasScene()); }
 BENCHMARK(BM_RedrawFiveFormulas)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_RedrawSinTerms(benchmark::State& state) { RedrawScene(state, SinTermsScene()); }
+void BM_RedrawSinTerms(benchmark::State &state) { RedrawScene(state, SinTermsScene()); }
 BENCHMARK(BM_RedrawSinTerms)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Prepares the calculator from a window's formula tables, as the window itself does.
 class TablesPreparer : public ExpressionPreparer
 {
 public:
-    explicit TablesPreparer(const FormulaTables& tables) : m_tables(tables) {}
-    void PrepareExpressions(frmCalcFX& calc) override { calc.PreCalcFX(m_tables); }
+    explicit TablesPreparer(const FormulaTables &tables) : m_tables(tables) {}
+    void PrepareExpressions(frmCalcFX &calc) override { calc.PreCalcFX(m_tables); }
 
 private:
-    const FormulaTables& m_tables;
+    const FormulaTables &m_tables;
 };
 
 // The number of segments the plotter draws for the window's formulas on a 400 x 400 picture.
-int SegmentsOfRedraw(Window& w)
+int SegmentsOfRedraw(Window &w)
 {
     GraphWindow window = w.program.graph;
     RecordingSurface surface(QSizeF(400, 400));
@@ -387,20 +403,20 @@ int SegmentsOfRedraw(Window& w)
     controls.lastFunction = w.tables().LastFunction;
     // The view's redraw with the plotter alone behind it.
     struct PlotterOnly : PlotViewHost {
-        Plotter& plotter;
-        const PlotControls& controls;
-        PlotterOnly(Plotter& p, const PlotControls& c) : plotter(p), controls(c) {}
+        Plotter &plotter;
+        const PlotControls &controls;
+        PlotterOnly(Plotter &p, const PlotControls &c) : plotter(p), controls(c) {}
         void formPaint() override { plotter.formPaint(controls, {}); }
         bool pointSeriesMode() const override { return false; }
         void drawPointSeries() override {}
         void refresh() override {}
-        void message(const std::string&) override {}
+        void message(const std::string &) override {}
         void scaleChanged() override {}
     } host(plotter, controls);
     PlotView view(window, surface, host);
     view.ModeRedraw();
     int lines = 0;
-    for (const RecordedCall& call : surface.calls())
+    for (const RecordedCall &call : surface.calls())
         lines += call.kind == RecordedCall::Line;
     return lines;
 }
@@ -410,14 +426,14 @@ int SegmentsOfRedraw(Window& w)
 // computed, and as many aliased segments as the plotter draws go onto a cleared 400 x 400
 // image: grid and axes first, then each curve joining neighbouring finite samples that do not
 // both lie beyond the same edge.
-void RedrawFloorScene(benchmark::State& state, const std::vector<SceneLine>& lines)
+void RedrawFloorScene(benchmark::State &state, const std::vector<SceneLine> &lines)
 {
     std::string failure;
     const auto w = RedrawWindow(lines, failure);
     if (SceneFails(state, failure))
         return;
     const int segments = SegmentsOfRedraw(*w);
-    const GraphWindow& g = w->program.graph;
+    const GraphWindow &g = w->program.graph;
     const double step = g.XStep;
     const double sx = 400 / (g.XMax - g.XMin), sy = 400 / (g.YMax - g.YMin);
     std::vector<double> xs;
@@ -427,7 +443,8 @@ void RedrawFloorScene(benchmark::State& state, const std::vector<SceneLine>& lin
     std::vector<std::vector<double>> ys(lines.size(), std::vector<double>(xs.size()));
     std::vector<double> probes(xs.size() * kProbes.size());
     QImage image(400, 400, QImage::Format_RGB32);
-    const std::array<QColor, 5> colours = {Qt::blue, Qt::darkGreen, Qt::red, Qt::darkCyan, Qt::darkMagenta};
+    const std::array<QColor, 5> colours = {Qt::blue, Qt::darkGreen, Qt::red, Qt::darkCyan,
+                                           Qt::darkMagenta};
     for (auto _ : state) {
         CleanVectorState();
         for (std::size_t f = 0; f < lines.size(); ++f) {
@@ -461,7 +478,8 @@ void RedrawFloorScene(benchmark::State& state, const std::vector<SceneLine>& lin
                 painter.setPen(QPen(colours[f], 1));
                 for (std::size_t i = 1; i < xs.size() && drawn < segments; ++i) {
                     const double y1 = ys[f][i - 1], y2 = ys[f][i];
-                    const bool beyond = (y1 > g.YMax && y2 > g.YMax) || (y1 < g.YMin && y2 < g.YMin);
+                    const bool beyond =
+                        (y1 > g.YMax && y2 > g.YMax) || (y1 < g.YMin && y2 < g.YMin);
                     if (!beyond && std::isfinite(y1) && std::isfinite(y2) && std::fabs(y1) < 1e6 &&
                         std::fabs(y2) < 1e6)
                         segment(xs[i - 1], y1, xs[i], y2);
@@ -476,10 +494,10 @@ void RedrawFloorScene(benchmark::State& state, const std::vector<SceneLine>& lin
     state.counters["segments"] = segments;
 }
 
-void BM_RedrawFloor(benchmark::State& state) { RedrawFloorScene(state, FiveFormulasScene()); }
+void BM_RedrawFloor(benchmark::State &state) { RedrawFloorScene(state, FiveFormulasScene()); }
 BENCHMARK(BM_RedrawFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_RedrawSinTermsFloor(benchmark::State& state) { RedrawFloorScene(state, SinTermsScene()); }
+void BM_RedrawSinTermsFloor(benchmark::State &state) { RedrawFloorScene(state, SinTermsScene()); }
 BENCHMARK(BM_RedrawSinTermsFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---------------------------------------------------------------- area sum after drawing
@@ -488,14 +506,14 @@ BENCHMARK(BM_RedrawSinTermsFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 // on the main window's evaluator, each time right after a redraw of the plot.
 constexpr double kAreaMin = -20, kAreaMax = 20, kAreaDx = 0.001;
 
-void BM_AreaSinTermsAfterDrawing(benchmark::State& state)
+void BM_AreaSinTermsAfterDrawing(benchmark::State &state)
 {
     std::string failure;
     const auto w = RedrawWindow(SinTermsScene(), failure);
     if (SceneFails(state, failure))
         return;
-    frmCalcFX& calc = w->main->graphCommands().calc();
-    const AreaSum::Values f = [&calc](const double* xs, double* ys, std::size_t n) {
+    frmCalcFX &calc = w->main->graphCommands().calc();
+    const AreaSum::Values f = [&calc](const double *xs, double *ys, std::size_t n) {
         calc.CalculateYAreaValues(xs, n, 0, ys);
     };
     for (auto _ : state) {
@@ -510,9 +528,9 @@ void BM_AreaSinTermsAfterDrawing(benchmark::State& state)
 BENCHMARK(BM_AreaSinTermsAfterDrawing)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same sum of the function written in C++, with clean registers.
-void BM_AreaSinTermsOfCppFunction(benchmark::State& state)
+void BM_AreaSinTermsOfCppFunction(benchmark::State &state)
 {
-    const auto values = [](const double* xs, double* ys, std::size_t n) {
+    const auto values = [](const double *xs, double *ys, std::size_t n) {
         for (std::size_t i = 0; i < n; ++i)
             ys[i] = NativeSinTerms(xs[i]);
     };
@@ -528,7 +546,7 @@ BENCHMARK(BM_AreaSinTermsOfCppFunction)->Unit(benchmark::kMillisecond)->UseRealT
 
 // Auto-fit of y = 15000: ten doublings from the start window, each with its redraw and the
 // picture's repaint, as the toolbar command runs it.
-void BM_AutoFitTenDoublings(benchmark::State& state)
+void BM_AutoFitTenDoublings(benchmark::State &state)
 {
     auto w = std::make_unique<Window>();
     if (!w->type(0, "15000")) {
@@ -551,7 +569,7 @@ BENCHMARK(BM_AutoFitTenDoublings)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Auto-fit of a line that no window within the limits shows: every doubling redraws, and the
 // command ends with its message and the start window.
-void AutoFitInvisibleScene(benchmark::State& state, const std::string& keys)
+void AutoFitInvisibleScene(benchmark::State &state, const std::string &keys)
 {
     auto w = std::make_unique<Window>();
     if (!w->type(0, keys)) {
@@ -565,8 +583,8 @@ void AutoFitInvisibleScene(benchmark::State& state, const std::string& keys)
         w->main->AutoFitGraph();
         QApplication::processEvents();
         const bool failed = w->script.messages.size() == 1 &&
-                            w->script.messages[0] == QLatin1String(kAutoFitFailedMessage) &&
-                            w->program.graph.XMax == 20 && !w->program.graph.GraphVisible;
+            w->script.messages[0] == QLatin1String(kAutoFitFailedMessage) &&
+            w->program.graph.XMax == 20 && !w->program.graph.GraphVisible;
         if (!failed) {
             SceneFails(state, "the line was not invisible within the limits");
             break;
@@ -575,20 +593,20 @@ void AutoFitInvisibleScene(benchmark::State& state, const std::string& keys)
 }
 
 // A steep line whose every sample is a jump, so that each one searches 500 steps ahead.
-void BM_AutoFitInvisibleSteepLine(benchmark::State& state)
+void BM_AutoFitInvisibleSteepLine(benchmark::State &state)
 {
     AutoFitInvisibleScene(state, "100000000+12345678901234567890123x^2");
 }
 BENCHMARK(BM_AutoFitInvisibleSteepLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_AutoFitInvisibleSinTerms(benchmark::State& state)
+void BM_AutoFitInvisibleSinTerms(benchmark::State &state)
 {
     AutoFitInvisibleScene(state, SinTermKeys("100000000+"));
 }
 BENCHMARK(BM_AutoFitInvisibleSinTerms)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The offscreen platform's complaint about window size hints, once per window, says nothing here.
-void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
+void QuietMessages(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (text.contains(QLatin1String("propagateSizeHints")))
         return;
@@ -597,7 +615,7 @@ void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietMessages);
@@ -607,7 +625,8 @@ int main(int argc, char** argv)
         {"start-up to first paint", "BM_StartUpToFirstPaint/real_time", "", 1, 1, 0, 300},
         {"keystroke at 100 symbols, 5 boxes typeset", "BM_Keystroke/100/real_time"},
         {"keystroke at 500 symbols, 5 boxes typeset", "BM_Keystroke/500/real_time"},
-        {"keystroke at 1999 symbols, 5 boxes typeset", "BM_Keystroke/1999/real_time", "", 1, 1, 0, 2},
+        {"keystroke at 1999 symbols, 5 boxes typeset", "BM_Keystroke/1999/real_time", "", 1, 1, 0,
+         2},
         {"typeset 5 boxes, line of 100 symbols", "BM_TypesetFiveBoxes/100/real_time"},
         {"typeset 5 boxes, line of 500 symbols", "BM_TypesetFiveBoxes/500/real_time"},
         {"typeset 5 boxes, line of 1999 symbols", "BM_TypesetFiveBoxes/1999/real_time"},
@@ -640,11 +659,14 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     gLongLine = LongLine{};
     std::vector<std::string> rows = linoveta::bench::SummaryRows(figures, reporter.medians);
-    rows.insert(rows.begin(), linoveta::bench::SummaryRow("start-up to first paint, first in process", first, 0, 0, 300));
+    rows.insert(
+        rows.begin(),
+        linoveta::bench::SummaryRow("start-up to first paint, first in process", first, 0, 0, 300));
     linoveta::bench::WriteSummary(rows);
     benchmark::Shutdown();
     if (gSceneFailed) {
-        std::fprintf(stderr, "A benchmark scene did not check out: its figures time something else.\n");
+        std::fprintf(stderr,
+                     "A benchmark scene did not check out: its figures time something else.\n");
         return 1;
     }
     return 0;

@@ -11,18 +11,21 @@
 namespace linoveta {
 
 struct FormulaEngine {
-  FormulaTables tables;
-  KeyWork keys;  // the key handler's storage, reused from key to key
+    FormulaTables tables;
+    KeyWork keys; // the key handler's storage, reused from key to key
 
-  // Installs the start-up key mask and marks lines 0..9 complete: an empty line never
-  // blocks graphing, and with no symbols anywhere nothing can be graphed yet.
-  void Start() {
-    tables.KeyMask = BinToInt(kStartupKeyMaskText);
-    for (int i = 0; i < kCompletenessLines; ++i) tables.FormulaIncomplete[i] = false;
-  }
-  void KeyPress(std::int16_t keyAscii, EngineObserver& observer) {
-    Paper_KeyPress(tables, keys, tables.CurrentFunction, keyAscii, observer);
-  }
+    // Installs the start-up key mask and marks lines 0..9 complete: an empty line never
+    // blocks graphing, and with no symbols anywhere nothing can be graphed yet.
+    void Start()
+    {
+        tables.KeyMask = BinToInt(kStartupKeyMaskText);
+        for (int i = 0; i < kCompletenessLines; ++i)
+            tables.FormulaIncomplete[i] = false;
+    }
+    void KeyPress(std::int16_t keyAscii, EngineObserver &observer)
+    {
+        Paper_KeyPress(tables, keys, tables.CurrentFunction, keyAscii, observer);
+    }
 };
 
-}  // namespace linoveta
+} // namespace linoveta

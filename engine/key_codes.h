@@ -34,4 +34,4 @@ inline constexpr int kKeyF10 = 121;
 inline constexpr int kKeyF11 = 122;
 inline constexpr int kKeyF12 = 123;
 
-}  // namespace linoveta
+} // namespace linoveta

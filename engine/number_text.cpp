@@ -43,9 +43,9 @@ constexpr std::uint64_t kPow10U[20] = {
 bool RoundFast(double a, std::uint64_t &q, int &k, bool &unchanged)
 {
     const auto bits = std::bit_cast<std::uint64_t>(a);
-    const int e2 = static_cast<int>(bits >> 52) - 1023;  // -17..49 in this range
+    const int e2 = static_cast<int>(bits >> 52) - 1023; // -17..49 in this range
     const std::uint64_t m = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
-    const int shift = 52 - e2;  // a = m / 2^shift, shift 3..69
+    const int shift = 52 - e2; // a = m / 2^shift, shift 3..69
     const BinadeScale &b = kBinadeScales[static_cast<std::size_t>(e2 + 1023 - kFirstBinade)];
     k = b.k[a >= b.next];
     if (k < 0 || k > 19)
@@ -57,36 +57,37 @@ bool RoundFast(double a, std::uint64_t &q, int &k, bool &unchanged)
     const unsigned __int128 rest = p & ((static_cast<unsigned __int128>(1) << shift) - 1);
     const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
     const std::uint64_t up = static_cast<std::uint64_t>(rest > half) |
-                             (static_cast<std::uint64_t>(rest == half) & whole);
+        (static_cast<std::uint64_t>(rest == half) & whole);
     q = whole + (up & 1);
     // a = m / 2^shift and q / 10^k differ by |d| / (10^k 2^shift) with d = m 10^k - q 2^shift;
     // a is the nearest double when that is below half its spacing 1 / 2^shift. At a power of
     // two the spacing below is half as large, so that case takes the division.
-    const unsigned __int128 dist = (up & 1) ? (static_cast<unsigned __int128>(1) << shift) - rest : rest;
+    const unsigned __int128 dist =
+        (up & 1) ? (static_cast<unsigned __int128>(1) << shift) - rest : rest;
     unchanged = dist * 2 < kPow10U[k] && m != (1ULL << 52);
     return true;
 }
 
 // The same scaling as the header's table for a in [1E+15, 1E+37), where it divides by exact
 // powers of ten: t = a / 10^-k rounded once, and the value back n * 10^-k rounded once.
-constexpr int kFirstDividedBinade = 1023 + 49;  // biased exponent of 1E+15
-constexpr int kLastDividedBinade = 1023 + 122;  // biased exponent of 1E+37
+constexpr int kFirstDividedBinade = 1023 + 49; // biased exponent of 1E+15
+constexpr int kLastDividedBinade = 1023 + 122; // biased exponent of 1E+37
 
-struct BinadeDivisor
-{
-    double next;        // the power of ten in the binade, as the nearest double
-    double divisor[2];  // 10^-k; zero beyond the exact powers, which makes the quotient infinite
+struct BinadeDivisor {
+    double next;       // the power of ten in the binade, as the nearest double
+    double divisor[2]; // 10^-k; zero beyond the exact powers, which makes the quotient infinite
     int k[2];
 };
 
-constexpr std::array<BinadeDivisor, kLastDividedBinade - kFirstDividedBinade + 1> MakeBinadeDivisors()
+constexpr std::array<BinadeDivisor, kLastDividedBinade - kFirstDividedBinade + 1>
+MakeBinadeDivisors()
 {
     std::array<BinadeDivisor, kLastDividedBinade - kFirstDividedBinade + 1> table{};
     for (int b = kFirstDividedBinade; b <= kLastDividedBinade; ++b) {
-        double low = 1;  // 2^(b - 1023), exact
+        double low = 1; // 2^(b - 1023), exact
         for (int i = 0; i < b - 1023; ++i)
             low *= 2;
-        int e10 = 14;  // floor(log10(low))
+        int e10 = 14; // floor(log10(low))
         while (Pow10Double(e10 + 1) <= low)
             ++e10;
         BinadeDivisor &d = table[static_cast<std::size_t>(b - kFirstDividedBinade)];
@@ -119,7 +120,7 @@ inline Scaled15 ScaleByDivision(double a)
 // x * y = p + e exactly (Dekker's product: the halves' products are exact in binary arithmetic).
 void ExactProduct(double x, double y, double &p, double &e)
 {
-    constexpr double kSplit = 134217729.0;  // 2^27 + 1
+    constexpr double kSplit = 134217729.0; // 2^27 + 1
     p = x * y;
     const double cx = kSplit * x;
     const double xh = cx - (cx - x);
@@ -163,15 +164,13 @@ inline double RoundQuotient(double a, const Scaled15 &scaled)
 // with 0 <= r < 1 + 2^-54 and P in [2^127, 2^128), for e in [-kLargestPower, kLargestPower].
 constexpr int kLargestPower = 340;
 
-struct Pow10Bits
-{
+struct Pow10Bits {
     unsigned __int128 p;
     int f;
 };
 
 // Enough 64-bit words for 5^340 (790 bits), lowest word first: the positive powers exactly.
-struct BigNumber
-{
+struct BigNumber {
     std::uint64_t w[13] = {};
     int words = 1;
 
@@ -202,7 +201,7 @@ struct BigNumber
 constexpr std::array<Pow10Bits, 2 * kLargestPower + 1> MakePow10Bits()
 {
     std::array<Pow10Bits, 2 * kLargestPower + 1> table{};
-    BigNumber five;  // 5^j
+    BigNumber five; // 5^j
     five.w[0] = 1;
     for (int j = 0; j <= kLargestPower; ++j, five.TimesFive()) {
         const int bits = five.Bits();
@@ -220,7 +219,7 @@ constexpr std::array<Pow10Bits, 2 * kLargestPower + 1> MakePow10Bits()
     std::uint64_t x[3] = {1ULL << 63, 0, 0};
     int g = -191;
     for (int j = 1; j <= kLargestPower; ++j) {
-        auto scaledFifth = [&x](int s, std::uint64_t (&out)[3]) {
+        auto scaledFifth = [&x](int s, std::uint64_t(&out)[3]) {
             // X * 2^s in four words, then divided by 5 from the top; the quotient has three.
             const std::uint64_t wide[4] = {x[0] >> (64 - s), (x[0] << s) | (x[1] >> (64 - s)),
                                            (x[1] << s) | (x[2] >> (64 - s)), x[2] << s};
@@ -234,7 +233,7 @@ constexpr std::array<Pow10Bits, 2 * kLargestPower + 1> MakePow10Bits()
             out[0] = quotient[1];
             out[1] = quotient[2];
             out[2] = quotient[3];
-            return quotient[0] == 0 && (quotient[1] >> 63) == 1;  // in [2^191, 2^192)
+            return quotient[0] == 0 && (quotient[1] >> 63) == 1; // in [2^191, 2^192)
         };
         std::uint64_t next[3] = {};
         int s = 2;
@@ -258,8 +257,7 @@ constexpr auto kPow10Bits = MakePow10Bits();
 // each below one unit and a little); `scale` is the power of two of T's unit.
 constexpr unsigned kSlack = 3;
 
-struct ScaledBits
-{
+struct ScaledBits {
     unsigned __int128 t;
     int scale;
 };
@@ -268,8 +266,10 @@ inline ScaledBits TimesPow10(std::uint64_t m, int e)
 {
     const int index = kLargestPower + e;
     const Pow10Bits &pw = kPow10Bits[static_cast<std::size_t>(index)];
-    const unsigned __int128 high = static_cast<unsigned __int128>(m) * static_cast<std::uint64_t>(pw.p >> 64);
-    const unsigned __int128 low = static_cast<unsigned __int128>(m) * static_cast<std::uint64_t>(pw.p);
+    const unsigned __int128 high =
+        static_cast<unsigned __int128>(m) * static_cast<std::uint64_t>(pw.p >> 64);
+    const unsigned __int128 low =
+        static_cast<unsigned __int128>(m) * static_cast<std::uint64_t>(pw.p);
     return {high + (low >> 64), pw.f + 64};
 }
 
@@ -281,14 +281,14 @@ bool RoundWide(double a, std::uint64_t &q, int &k)
     const auto bits = std::bit_cast<std::uint64_t>(a);
     const int biased = static_cast<int>(bits >> 52);
     std::uint64_t m = bits & ((1ULL << 52) - 1);
-    int e2 = -1074;  // a = m * 2^e2
+    int e2 = -1074; // a = m * 2^e2
     if (biased > 0) {
         m |= 1ULL << 52;
         e2 = biased - 1075;
     }
     const int shift = std::countl_zero(m);
     m <<= shift;
-    e2 -= shift;  // a = m * 2^e2 with m in [2^63, 2^64), so log2(a) in [e2 + 63, e2 + 64)
+    e2 -= shift; // a = m * 2^e2 with m in [2^63, 2^64), so log2(a) in [e2 + 63, e2 + 64)
     // floor(log10(a)) is this or one more: 78913 / 2^18 is log10(2) closely enough.
     k = 14 - ((e2 + 63) * 78913 >> 18);
     for (int attempt = 0; attempt < 2; ++attempt, --k) {
@@ -300,13 +300,13 @@ bool RoundWide(double a, std::uint64_t &q, int &k)
             return false;
         const auto whole = static_cast<std::uint64_t>(x.t >> fraction);
         if (whole >= kMax15)
-            continue;  // 16 digits: one power of ten less
+            continue; // 16 digits: one power of ten less
         if (whole < kMin15)
             return false;
         const unsigned __int128 rest = x.t & ((static_cast<unsigned __int128>(1) << fraction) - 1);
         const unsigned __int128 half = static_cast<unsigned __int128>(1) << (fraction - 1);
         if (whole == kMax15 - 1 && rest + kSlack > (half << 1))
-            return false;  // the true value may have 16 digits
+            return false; // the true value may have 16 digits
         if (rest + kSlack <= half)
             q = whole;
         else if (rest > half)
@@ -325,12 +325,12 @@ bool WideValue(std::uint64_t q, int k, double &value)
     if (-k < -kLargestPower || -k > kLargestPower)
         return false;
     const int shift = std::countl_zero(q);
-    const ScaledBits x = TimesPow10(q << shift, -k);  // T in [2^126, 2^128)
-    const int drop = x.t >> 127 ? 75 : 74;            // bits below the 53 of the value
+    const ScaledBits x = TimesPow10(q << shift, -k); // T in [2^126, 2^128)
+    const int drop = x.t >> 127 ? 75 : 74;           // bits below the 53 of the value
     auto mantissa = static_cast<std::uint64_t>(x.t >> drop);
     const unsigned __int128 rest = x.t & ((static_cast<unsigned __int128>(1) << drop) - 1);
     const unsigned __int128 half = static_cast<unsigned __int128>(1) << (drop - 1);
-    int e2 = x.scale - shift + drop;  // value = mantissa * 2^e2
+    int e2 = x.scale - shift + drop; // value = mantissa * 2^e2
     if (rest > half) {
         if (++mantissa == 1ULL << 53) {
             mantissa >>= 1;
@@ -342,13 +342,13 @@ bool WideValue(std::uint64_t q, int k, double &value)
     const int biased = e2 + 52 + 1023;
     if (biased < 1 || biased > 2046)
         return false;
-    value = std::bit_cast<double>((static_cast<std::uint64_t>(biased) << 52) | (mantissa & ((1ULL << 52) - 1)));
+    value = std::bit_cast<double>((static_cast<std::uint64_t>(biased) << 52) |
+                                  (mantissa & ((1ULL << 52) - 1)));
     return true;
 }
 
 // |value| = digits * 10^exponent, digits at most 10^15.
-struct Decimal15
-{
+struct Decimal15 {
     bool negative = false;
     std::uint64_t digits = 0;
     int exponent = 0;
@@ -416,7 +416,7 @@ Decimal15 ToDecimal15(double v)
 double number_text_detail::RoundNearHalf(double a, double s, double t, double n)
 {
     double p, e;
-    ExactProduct(a, s, p, e);  // p = t
+    ExactProduct(a, s, p, e); // p = t
     // The fraction of the exact product is d + e. An exact half needs no correction: a whole
     // number and a half below 2^50 is itself a double, so then t is exact (e = 0) and the
     // rounding that gave n already chose the even neighbour.
@@ -438,7 +438,7 @@ namespace {
     if (v == 0)
         return 0.0;
     if (!(std::fabs(v) <= std::numeric_limits<double>::max()))
-        return v;  // infinities and NaN
+        return v; // infinities and NaN
     const double a = std::fabs(v);
     std::uint64_t q;
     int k;
@@ -499,7 +499,7 @@ std::string FormatDecimal15(Decimal15 d)
     char digits[24];
     auto res = std::to_chars(digits, digits + sizeof digits, q);
     const int len = static_cast<int>(res.ptr - digits);
-    const int sci = exp + len - 1;  // the exponent of the first digit
+    const int sci = exp + len - 1; // the exponent of the first digit
 
     // Written into a local buffer: most texts then fit the string's own storage.
     char out[40];
@@ -562,8 +562,8 @@ double ParseLeadingNumber(std::string_view text)
         ++i;
     }
     const std::size_t start = i;
-    int intDigits = 0;      // significant digits before the point
-    int leadingZeros = 0;   // zeros after the point before the first significant digit
+    int intDigits = 0;    // significant digits before the point
+    int leadingZeros = 0; // zeros after the point before the first significant digit
     bool anyDigit = false;
     bool significant = false;
     while (i < n && text[i] >= '0' && text[i] <= '9') {

@@ -40,24 +40,23 @@ namespace number_text_detail {
 
 // Powers of ten up to 1E+19 are exact doubles, so q / 10^k rounds once, like reading the text.
 inline constexpr double kPow10D[20] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
-                                1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+                                       1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
 
-inline constexpr std::uint64_t kMin15 = 100000000000000ULL;   // 10^14
-inline constexpr std::uint64_t kMax15 = 1000000000000000ULL;  // 10^15
+inline constexpr std::uint64_t kMin15 = 100000000000000ULL;  // 10^14
+inline constexpr std::uint64_t kMax15 = 1000000000000000ULL; // 10^15
 
 // The scale for each binary exponent of a in [1E-08, 1E+15), where each power of ten that scales
 // a to 15 digits is an exact double: a binade spans less than a factor ten, so at most one
 // power of ten (`next`) lies in it; below it a * scale[0] has 15 digits in front of the point,
 // from it on a * scale[1] has.
-struct BinadeScale
-{
+struct BinadeScale {
     double next;
     double scale[2];
-    int k[2];  // scale = 10^k
+    int k[2]; // scale = 10^k
 };
 
-inline constexpr int kFirstBinade = 1023 - 27;  // biased exponent of 1E-08
-inline constexpr int kLastBinade = 1023 + 49;   // biased exponent of 1E+15
+inline constexpr int kFirstBinade = 1023 - 27; // biased exponent of 1E-08
+inline constexpr int kLastBinade = 1023 + 49;  // biased exponent of 1E+15
 
 // 10^e as the double nearest to it (exact up to 1E+22; the negative powers are one division).
 constexpr double Pow10Double(int e)
@@ -73,10 +72,10 @@ constexpr std::array<BinadeScale, kLastBinade - kFirstBinade + 1> MakeBinadeScal
     std::array<BinadeScale, kLastBinade - kFirstBinade + 1> table{};
     for (int b = kFirstBinade; b <= kLastBinade; ++b) {
         const int e2 = b - 1023;
-        double low = 1;  // 2^e2, exact
+        double low = 1; // 2^e2, exact
         for (int i = 0; i < (e2 < 0 ? -e2 : e2); ++i)
             low = e2 < 0 ? low / 2 : low * 2;
-        int e10 = -30;  // floor(log10(2^e2))
+        int e10 = -30; // floor(log10(2^e2))
         while (Pow10Double(e10 + 1) <= low)
             ++e10;
         BinadeScale &s = table[static_cast<std::size_t>(b - kFirstBinade)];
@@ -87,8 +86,9 @@ constexpr std::array<BinadeScale, kLastBinade - kFirstBinade + 1> MakeBinadeScal
         // the product infinite; -1, in the top binade from 1E+15 on, a zero scale makes it zero.
         // Either sends a to the exact paths.
         for (int i = 0; i < 2; ++i)
-            s.scale[i] = s.k[i] < 0 ? 0 : s.k[i] > 22 ? std::numeric_limits<double>::infinity()
-                                                      : Pow10Double(s.k[i]);
+            s.scale[i] = s.k[i] < 0 ? 0
+                : s.k[i] > 22       ? std::numeric_limits<double>::infinity()
+                                    : Pow10Double(s.k[i]);
     }
     return table;
 }
@@ -99,8 +99,7 @@ inline constexpr auto kBinadeScales = MakeBinadeScales();
 // for a outside the table's binades (zero, tiny, huge, not finite) and where t misses
 // [1E+14, 1E+15) next to a power of ten; the exact paths decide those. The power of ten in a's
 // binade tells which scale is right, up to a value or two next to it, where t misses.
-struct Scaled15
-{
+struct Scaled15 {
     double s;
     double t;
     int k;
@@ -116,7 +115,7 @@ inline Scaled15 ScaleTo15Digits(double a)
     const int upper = a >= b.next;
     const double s = b.scale[upper];
     const double t = a * s;
-    const bool inRange = (t >= 1e14) & (t < 1e15);  // one branch for the caller, not two
+    const bool inRange = (t >= 1e14) & (t < 1e15); // one branch for the caller, not two
     return {s, t, b.k[upper], inRange};
 }
 
@@ -124,7 +123,7 @@ inline Scaled15 ScaleTo15Digits(double a)
 // to one half that the product's rounding may have moved it across: the exact product
 // a * s = t + e (Dekker's split, exact in binary arithmetic) decides, halves to even.
 // t - n and the distances 0.5 - (t - n) are multiples of t's spacing, so they are exact too.
-double RoundNearHalf(double a, double s, double t, double n);  // out of line: rarely taken
+double RoundNearHalf(double a, double s, double t, double n); // out of line: rarely taken
 
 // The exact product a * s rounded half-even to a whole number, for a scaled by ScaleTo15Digits.
 // The rounded product is off by at most half its spacing, so its nearest whole number is
@@ -133,7 +132,7 @@ inline double Round15(double a, const Scaled15 &scaled)
 {
     const double t = scaled.t;
     constexpr double kTwo52 = 4503599627370496.0;
-    const double n = (t + kTwo52) - kTwo52;  // nearest whole number, halves to even (t < 2^50)
+    const double n = (t + kTwo52) - kTwo52; // nearest whole number, halves to even (t < 2^50)
     const auto tb = std::bit_cast<std::uint64_t>(t);
     const double halfSpacing = std::bit_cast<double>((tb & 0x7ff0000000000000ULL) - (53ULL << 52));
     if (std::fabs(t - n) < 0.5 - halfSpacing)
@@ -179,7 +178,7 @@ inline bool NumberTextValueOfNeighbours(double v, double &value)
     const double reach = halfSpacing + step * scaled.s * (1 + 0x1p-20);
     // One branch, not four: the tests are cheaper than mispredicting any of them.
     const bool told = scaled.ok & (std::fabs(t - n) < 0.5 - reach) & (t - reach >= 1e14 + 1) &
-                      (t + reach < 1e15 - 1);
+        (t + reach < 1e15 - 1);
     if (!told)
         return false;
     value = std::copysign(n / scaled.s, v);

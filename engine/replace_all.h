@@ -8,6 +8,6 @@ namespace linoveta {
 
 // Replaces every occurrence of `from` in `s` by `to`, left to right, not re-reading replaced
 // text.
-void ReplaceAll(std::string& s, std::string_view from, std::string_view to);
+void ReplaceAll(std::string &s, std::string_view from, std::string_view to);
 
-}  // namespace linoveta
+} // namespace linoveta

@@ -32,7 +32,7 @@ double RoundRest(double v, int digits)
 
 } // namespace rounding_detail
 
-double RoundUp(double& value, int digits)
+double RoundUp(double &value, int digits)
 {
     value += 0.00001;
     return Round(value, digits);

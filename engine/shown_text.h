@@ -35,4 +35,4 @@ bool TypesetterCanShowFinished(std::string_view text);
 // leaves groups open, they are closed there, innermost first; an uncut text is kept as is.
 std::string ShownDisplayText(std::string text, bool tokensCut);
 
-}  // namespace linoveta
+} // namespace linoveta

@@ -9,14 +9,13 @@ namespace linoveta {
 const QString AreaSum::kMinNotNumber = QStringLiteral("The minimum range of x must be a number.");
 const QString AreaSum::kMaxNotNumber = QStringLiteral("The maximum range of x must be a number.");
 const QString AreaSum::kDxNotNumber = QStringLiteral("The value of dx must be a number.");
-const QString AreaSum::kMaxBelowMin = QStringLiteral(
-    "The maximum range of x must be greater than or equal to the minimum range.");
+const QString AreaSum::kMaxBelowMin =
+    QStringLiteral("The maximum range of x must be greater than or equal to the minimum range.");
 const QString AreaSum::kDxTooSmall =
     QStringLiteral("The value of dx is too small to step through the range of x.");
 const QString AreaSum::kTooManySteps = QStringLiteral(
     "The range of x holds too many steps of dx. Please use a larger dx or a smaller range.");
-const QString AreaSum::kAreaOverflow =
-    QStringLiteral("The area is too large to calculate.");
+const QString AreaSum::kAreaOverflow = QStringLiteral("The area is too large to calculate.");
 
 QString FormatArea(double value, const QLocale &locale)
 {
@@ -28,7 +27,7 @@ QString FormatArea(double value, const QLocale &locale)
     const std::size_t start = negative ? 1 : 0;
     const std::size_t e = std::min(text.find('E'), text.size());
     std::string digits;
-    int point = 0;  // digits before the decimal point
+    int point = 0; // digits before the decimal point
     bool seenPoint = false;
     for (std::size_t i = start; i < e; ++i) {
         if (text[i] == '.') {
@@ -77,15 +76,15 @@ QString FormatArea(double value, const QLocale &locale)
     while (fraction.size() > 2 && fraction.back() == '0')
         fraction.pop_back();
 
-    const bool zero = whole.find_first_not_of('0') == std::string::npos
-                      && fraction.find_first_not_of('0') == std::string::npos;
+    const bool zero = whole.find_first_not_of('0') == std::string::npos &&
+        fraction.find_first_not_of('0') == std::string::npos;
     const std::string result = (negative && !zero ? "-" : "") + whole + "." + fraction;
     return LocaleForm(result, locale);
 }
 
 AreaSum::Result AreaSum::Calculate(const QString &min_text, const QString &max_text,
-                                   const QString &dx_text, const QLocale &locale,
-                                   const Values &f, const std::function<void()> &prepare)
+                                   const QString &dx_text, const QLocale &locale, const Values &f,
+                                   const std::function<void()> &prepare)
 {
     // Each box is read by the same locale rule that accepted it as a number.
     const auto min = ParseLocaleNumber(min_text, locale);

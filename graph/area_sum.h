@@ -33,11 +33,10 @@ public:
     // few seconds of evaluation at most.
     static constexpr double kMaxTerms = 20'000'000;
 
-    struct Result
-    {
-        QString message;  // empty on success
+    struct Result {
+        QString message; // empty on success
         double area = 0;
-        QString text;     // the area box's new text on success
+        QString text; // the area box's new text on success
     };
 
     static const QString kMinNotNumber;

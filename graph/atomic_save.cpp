@@ -44,7 +44,8 @@ namespace {
 // The kernel's own limit on the links met while following one path.
 constexpr int kMaxLinkHops = 40;
 
-class Descriptor {
+class Descriptor
+{
 public:
     Descriptor() = default;
     explicit Descriptor(int fd) : m_fd(fd) {}
@@ -69,8 +70,8 @@ private:
 };
 
 struct Target {
-    Descriptor folder;  // the real folder that holds the file
-    std::string name;   // the file's name in it
+    Descriptor folder; // the real folder that holds the file
+    std::string name;  // the file's name in it
     std::optional<struct stat> existing;
 };
 
@@ -82,7 +83,7 @@ std::optional<Target> ResolveTarget(std::string path)
     for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
         const std::size_t slash = path.rfind('/');
         const std::string folder = slash == std::string::npos ? std::string(".")
-                                   : slash == 0               ? std::string("/")
+            : slash == 0                                      ? std::string("/")
                                                               : path.substr(0, slash);
         std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
         if (name.empty() || name == "." || name == "..")
@@ -122,7 +123,7 @@ std::optional<Target> ResolveTarget(std::string path)
             path += link;
         }
     }
-    return std::nullopt;  // a loop of links
+    return std::nullopt; // a loop of links
 }
 
 // Temporary names: "." + the target's name (shortened where needed) + kMark + random letters.
@@ -140,7 +141,8 @@ std::string TemporaryPrefix(int folder, const std::string &name)
     const long room = longest - long(1 + kMark.size() + kRandomLetters);
     std::size_t keep = std::min(name.size(), std::size_t(std::max(room, 0L)));
     // Never inside a character of a UTF-8 name, so the file dialogs show the name whole.
-    while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+    while (keep > 0 && keep < name.size() &&
+           (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
         --keep;
     return '.' + name.substr(0, keep) + std::string(kMark);
 }
@@ -200,7 +202,8 @@ void RemoveStaleTemporaries(int folder, const std::string &prefix)
 
 // A new file beside the target. QSaveFile is not used: it renames its file over the target
 // even when the last flush failed for want of space, leaving a truncated file.
-class DiskReplacementFile final : public ReplacementFile {
+class DiskReplacementFile final : public ReplacementFile
+{
 public:
     explicit DiskReplacementFile(const QString &path)
     {
@@ -285,8 +288,7 @@ private:
     {
         Descriptor lock(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
         if (lock.valid())
-            while (::flock(lock.get(), LOCK_EX) != 0 && errno == EINTR) {
-            }
+            while (::flock(lock.get(), LOCK_EX) != 0 && errno == EINTR) {}
         struct stat opened {};
         struct stat named {};
         if (::fstat(fd, &opened) != 0 ||

@@ -11,7 +11,8 @@ class QIODevice;
 namespace linoveta {
 
 // Where the bytes of a save go before they take the old file's place.
-class ReplacementFile {
+class ReplacementFile
+{
 public:
     virtual ~ReplacementFile() = default;
     virtual QIODevice &device() = 0;

@@ -63,7 +63,7 @@ struct Span {
 
 } // namespace
 
-long FloodFill(QImage& image, int x, int y, QRgb target, QRgb fill, int fillStyle)
+long FloodFill(QImage &image, int x, int y, QRgb target, QRgb fill, int fillStyle)
 {
     if (image.isNull() || x < 0 || y < 0 || x >= image.width() || y >= image.height())
         return 0;
@@ -81,12 +81,13 @@ long FloodFill(QImage& image, int x, int y, QRgb target, QRgb fill, int fillStyl
     const int ratio = std::max(1, static_cast<int>(std::lround(image.devicePixelRatio())));
     const QRgb wanted = target & RGB_MASK;
     const QRgb paint = (fill & RGB_MASK) | 0xff000000u;
-    auto row = [&](int r) { return reinterpret_cast<QRgb*>(image.scanLine(r)); };
+    auto row = [&](int r) { return reinterpret_cast<QRgb *>(image.scanLine(r)); };
     // Visited pixels are marked here, not by their colour: a hatch or a fill in the target
     // colour would otherwise be filled again for ever.
     std::vector<std::uint8_t> visited(static_cast<std::size_t>(width) * height, 0);
-    auto open = [&](int px, int py, const QRgb* line) {
-        return !visited[static_cast<std::size_t>(py) * width + px] && (line[px] & RGB_MASK) == wanted;
+    auto open = [&](int px, int py, const QRgb *line) {
+        return !visited[static_cast<std::size_t>(py) * width + px] &&
+            (line[px] & RGB_MASK) == wanted;
     };
 
     if (!open(x, y, row(y)))
@@ -98,7 +99,7 @@ long FloodFill(QImage& image, int x, int y, QRgb target, QRgb fill, int fillStyl
         // Queues every open run of row r that touches columns from..to.
         if (r < 0 || r >= height)
             return;
-        const QRgb* line = row(r);
+        const QRgb *line = row(r);
         int c = from;
         while (c <= to) {
             if (!open(c, r, line)) {
@@ -115,7 +116,7 @@ long FloodFill(QImage& image, int x, int y, QRgb target, QRgb fill, int fillStyl
     while (!pending.empty()) {
         const Span seed = pending.back();
         pending.pop_back();
-        QRgb* line = row(seed.y);
+        QRgb *line = row(seed.y);
         if (!open(seed.left, seed.y, line))
             continue;
         int left = seed.left;
@@ -124,7 +125,7 @@ long FloodFill(QImage& image, int x, int y, QRgb target, QRgb fill, int fillStyl
             --left;
         while (right + 1 < width && open(right + 1, seed.y, line))
             ++right;
-        std::uint8_t* mark = &visited[static_cast<std::size_t>(seed.y) * width];
+        std::uint8_t *mark = &visited[static_cast<std::size_t>(seed.y) * width];
         for (int c = left; c <= right; ++c) {
             mark[c] = 1;
             if (FillPatternCovers(fillStyle, c, seed.y, ratio)) {

@@ -17,6 +17,6 @@ bool FillPatternCovers(int fillStyle, int px, int py, int ratio);
 // ignored). Covered pixels get `fill`; a hatch leaves the uncovered pixels as they were. A seed
 // outside the image, or on a pixel of another colour, does nothing. Returns the pixels painted.
 // The hatch follows the image's device pixel ratio.
-long FloodFill(QImage& image, int x, int y, QRgb target, QRgb fill, int fillStyle);
+long FloodFill(QImage &image, int x, int y, QRgb target, QRgb fill, int fillStyle);
 
 } // namespace linoveta

@@ -27,8 +27,8 @@ static_assert(kMaxFormulaField == std::size_t(kMaxSymbols));
 // The largest document, allowing 64 characters for each number text (the longest we write has
 // 22) and the option word "False".
 constexpr std::size_t kLargestDocument = 5 * (kMaxFormulaField + kSeparator.size()) +
-                                         2 * kMaxDocumentPoints * (64 + kSeparator.size()) +
-                                         (5 + kSeparator.size()) + (2 + kSeparator.size()) + 2;
+    2 * kMaxDocumentPoints * (64 + kSeparator.size()) + (5 + kSeparator.size()) +
+    (2 + kSeparator.size()) + 2;
 static_assert(kMaxDocumentBytes >= 2 * kLargestDocument);
 
 // The fields of the text split at every "BB", left to right; the piece after the last

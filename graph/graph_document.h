@@ -16,7 +16,6 @@
 #include <string_view>
 #include <vector>
 
-
 namespace linoveta {
 
 struct DocumentPoint {
@@ -42,8 +41,8 @@ int HighestFilledLine(const GraphDocument &document);
 
 enum class DocumentReadStatus {
     Ok,
-    Empty,    // nothing to load: the command ends silently
-    Invalid,  // not a document: nothing is applied
+    Empty,   // nothing to load: the command ends silently
+    Invalid, // not a document: nothing is applied
 };
 
 struct DocumentReadResult {
@@ -51,7 +50,7 @@ struct DocumentReadResult {
     GraphDocument document;
 };
 
-inline constexpr std::size_t kMaxDocumentPoints = 500;  // PointList::kCapacity
+inline constexpr std::size_t kMaxDocumentPoints = 500; // PointList::kCapacity
 // The most characters a formula field may hold: a line keeps at most 1999 symbols.
 inline constexpr std::size_t kMaxFormulaField = 1999;
 // Five lines, two fields per point, the option word, the order, and the line end after them.
@@ -61,7 +60,8 @@ inline constexpr std::size_t kMaxDocumentFields = 5 + 2 * kMaxDocumentPoints + 2
 // refused without being read.
 inline constexpr std::size_t kMaxDocumentBytes = std::size_t{256} * 1024;
 
-class GraphDocumentCodec {
+class GraphDocumentCodec
+{
 public:
     // The exact bytes of the document, line end included. Numbers use "." whatever the locale.
     static std::string Write(const GraphDocument &document);
@@ -79,14 +79,14 @@ inline const QString kCouldNotOpenMessage =
 inline const QString kCouldNotSaveMessage =
     QStringLiteral("Linoveta could not save the specified file.");
 
-QString DefaultDocumentName(const QDate &today);  // "Linoveta mm-dd-yy"
-QString DefaultBitmapName(const QDate &today);    // "GraphBitmap mm-dd-yy"
+QString DefaultDocumentName(const QDate &today); // "Linoveta mm-dd-yy"
+QString DefaultBitmapName(const QDate &today);   // "GraphBitmap mm-dd-yy"
 
 enum class FileReadStatus {
     Read,
-    Cancelled,   // no file was chosen
-    Unreadable,  // missing, not permitted, or a read error
-    Refused,     // not a regular file (a pipe, a folder, a device) or larger than any document
+    Cancelled,  // no file was chosen
+    Unreadable, // missing, not permitted, or a read error
+    Refused,    // not a regular file (a pipe, a folder, a device) or larger than any document
 };
 
 struct FileReadResult {

@@ -4,15 +4,15 @@
 
 namespace linoveta {
 
-GraphModel::GraphModel(Program& program, Surface& surface, PlotViewHost& viewHost, PlotHost& plotHost)
-    : m_program(program),
-      m_evaluator(m_calc, *this),
+GraphModel::GraphModel(Program &program, Surface &surface, PlotViewHost &viewHost,
+                       PlotHost &plotHost)
+    : m_program(program), m_evaluator(m_calc, *this),
       m_plotter(program.graph, surface, m_evaluator, program.breaks.view(), plotHost),
       m_view(program.graph, surface, viewHost)
 {
 }
 
-void GraphModel::PrepareExpressions(frmCalcFX& calc) { calc.PreCalcFX(m_program.engine.tables); }
+void GraphModel::PrepareExpressions(frmCalcFX &calc) { calc.PreCalcFX(m_program.engine.tables); }
 
 void GraphModel::formPaint(PlotControls controls)
 {
@@ -27,7 +27,7 @@ void GraphModel::formPaint(PlotControls controls)
 
 AutoFitResult GraphModel::AutoFit()
 {
-    const FormulaTables& t = m_program.engine.tables;
+    const FormulaTables &t = m_program.engine.tables;
     bool anyScript = false;
     for (int i = 0; i <= 5; ++i)
         anyScript = anyScript || !char2str_expr(t, i).empty();

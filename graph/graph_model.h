@@ -16,9 +16,9 @@ class GraphModel : private ExpressionPreparer
 {
 public:
     // viewHost runs the view's redraws; plotHost is the plotter's (busy cursor, number texts).
-    GraphModel(Program& program, Surface& surface, PlotViewHost& viewHost, PlotHost& plotHost);
-    GraphModel(const GraphModel&) = delete;
-    GraphModel& operator=(const GraphModel&) = delete;
+    GraphModel(Program &program, Surface &surface, PlotViewHost &viewHost, PlotHost &plotHost);
+    GraphModel(const GraphModel &) = delete;
+    GraphModel &operator=(const GraphModel &) = delete;
 
     // Plots the program's formulas with the controls' colours and switches and the program's
     // shading band; the coordinates of the drawing are then in plotter().coordinates().
@@ -26,14 +26,14 @@ public:
     // Auto-fit of the formulas that have an expression.
     AutoFitResult AutoFit();
 
-    PlotView& view() { return m_view; }
-    Plotter& plotter() { return m_plotter; }
-    frmCalcFX& calc() { return m_calc; }
+    PlotView &view() { return m_view; }
+    Plotter &plotter() { return m_plotter; }
+    frmCalcFX &calc() { return m_calc; }
 
 private:
-    void PrepareExpressions(frmCalcFX& calc) override;
+    void PrepareExpressions(frmCalcFX &calc) override;
 
-    Program& m_program;
+    Program &m_program;
     frmCalcFX m_calc;
     CalcFxEvaluator m_evaluator;
     Plotter m_plotter;

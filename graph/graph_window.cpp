@@ -87,7 +87,7 @@ void DragZoom::Move(float x, float y)
     DragEndY = y;
 }
 
-bool DragZoom::Finish(GraphWindow& window)
+bool DragZoom::Finish(GraphWindow &window)
 {
     if (!DragActive)
         return false;
@@ -117,13 +117,13 @@ bool DragZoom::Finish(GraphWindow& window)
     return true;
 }
 
-QString CoordinateReadout(float x, float y, int decimals, const QLocale& locale)
+QString CoordinateReadout(float x, float y, int decimals, const QLocale &locale)
 {
     return QStringLiteral("x = ") + LocaleNumberText(Round(x, decimals), locale) +
-           QStringLiteral("    y = ") + LocaleNumberText(Round(y, decimals), locale);
+        QStringLiteral("    y = ") + LocaleNumberText(Round(y, decimals), locale);
 }
 
-AutoFitResult AutoFitGraph(GraphWindow& window, bool anyLineHasScript, AutoFitHost& view)
+AutoFitResult AutoFitGraph(GraphWindow &window, bool anyLineHasScript, AutoFitHost &view)
 {
     window.GraphVisible = false;
     if (!anyLineHasScript || window.UserWindow)

@@ -8,7 +8,8 @@ namespace linoveta {
 
 QString LocaleForm(std::string_view numberText, const QLocale &locale)
 {
-    QString text = QString::fromLatin1(numberText.data(), static_cast<qsizetype>(numberText.size()));
+    QString text =
+        QString::fromLatin1(numberText.data(), static_cast<qsizetype>(numberText.size()));
     text.replace(QLatin1Char('.'), locale.decimalPoint());
     return text;
 }

@@ -14,28 +14,28 @@ namespace {
 class ViewAutoFit final : public AutoFitHost
 {
 public:
-    ViewAutoFit(PlotView& view, PlotViewHost& host) : m_view(view), m_host(host) {}
+    ViewAutoFit(PlotView &view, PlotViewHost &host) : m_view(view), m_host(host) {}
     void redrawGraph() override { m_view.RedrawGraph(); }
     void refresh() override { m_host.refresh(); }
     void zoomOut() override { m_view.ZoomOut(); }
     void reset() override { m_view.Reset(); }
-    void message(const std::string& text) override { m_host.message(text); }
+    void message(const std::string &text) override { m_host.message(text); }
 
 private:
-    PlotView& m_view;
-    PlotViewHost& m_host;
+    PlotView &m_view;
+    PlotViewHost &m_host;
 };
 
 } // namespace
 
-PlotView::PlotView(GraphWindow& window, Surface& surface, PlotViewHost& host)
+PlotView::PlotView(GraphWindow &window, Surface &surface, PlotViewHost &host)
     : m_window(window), m_surface(surface), m_host(host)
 {
 }
 
 void PlotView::SetGraphScale()
 {
-    GraphWindow& w = m_window;
+    GraphWindow &w = m_window;
     // The surface takes its scale in single precision.
     const float left = static_cast<float>(w.XMin);
     const float top = static_cast<float>(w.YMax);
@@ -142,12 +142,13 @@ void PlotView::DragEnd()
 
 void PlotView::XorRectangle(double x1, double y1, double x2, double y2)
 {
-    auto* image_surface = dynamic_cast<ImageSurface*>(&m_surface);
+    auto *image_surface = dynamic_cast<ImageSurface *>(&m_surface);
     if (!image_surface || image_surface->image().depth() != 32)
         return;
-    QImage& image = image_surface->image();
+    QImage &image = image_surface->image();
     const QPointF a = m_surface.toDevice(x1, y1), b = m_surface.toDevice(x2, y2);
-    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
+    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) ||
+        !std::isfinite(b.y()))
         return;
     // Corners as whole pixels, clamped just outside the image so huge values stay harmless.
     auto pixel = [](double v, int size) {
@@ -166,7 +167,7 @@ void PlotView::XorRectangle(double x1, double y1, double x2, double y2)
         if (px < 0 || py < 0 || px >= width || py >= height)
             return;
         for (int dy = 0; dy < ratio; ++dy) {
-            QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(py * ratio + dy));
+            QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(py * ratio + dy));
             for (int dx = 0; dx < ratio; ++dx)
                 row[px * ratio + dx] ^= bits;
         }

@@ -20,8 +20,8 @@ public:
     virtual void formPaint() = 0;
     virtual bool pointSeriesMode() const = 0;
     virtual void drawPointSeries() = 0;
-    virtual void refresh() = 0;   // shows the picture at once
-    virtual void message(const std::string& text) = 0;
+    virtual void refresh() = 0; // shows the picture at once
+    virtual void message(const std::string &text) = 0;
     // Runs after every SetGraphScale, e.g. to place the coordinate list.
     virtual void scaleChanged() = 0;
 };
@@ -32,7 +32,7 @@ public:
 class PlotView
 {
 public:
-    PlotView(GraphWindow& window, Surface& surface, PlotViewHost& host);
+    PlotView(GraphWindow &window, Surface &surface, PlotViewHost &host);
 
     // User scale = the window (y upwards), the sampling step. Each part stands alone: a window
     // the surface cannot take as a scale keeps the old scale and still gets its step.
@@ -47,7 +47,7 @@ public:
 
     void ZoomIn();
     void ZoomOut();
-    void Reset();          // the Reset command: start window, UserWindow off, command redraw
+    void Reset(); // the Reset command: start window, UserWindow off, command redraw
     void KeyDown(int keyCode);
     AutoFitResult AutoFit(bool anyLineHasScript);
 
@@ -56,16 +56,16 @@ public:
     void DragMove(float x, float y);
     void DragEnd();
     bool dragging() const { return m_drag.DragActive; }
-    const DragZoom& drag() const { return m_drag; }
+    const DragZoom &drag() const { return m_drag; }
 
     // Flips, once per pixel, the outline of the rectangle with these graph-unit corners by the
     // surface's foreground colour; twice restores the picture byte for byte.
     void XorRectangle(double x1, double y1, double x2, double y2);
 
 private:
-    GraphWindow& m_window;
-    Surface& m_surface;
-    PlotViewHost& m_host;
+    GraphWindow &m_window;
+    Surface &m_surface;
+    PlotViewHost &m_host;
     DragZoom m_drag;
 };
 

@@ -21,7 +21,7 @@ namespace {
 // 15-digit rounding moves a value by under 6e-15 of it (plus a subnormal's spacing), so a
 // difference further than 1e-12 of the values from 1 decides alike. Near 1, near the largest
 // double (whose rounding may fail) or on a failed probe, the rounded values decide.
-ProbeOutcome JumpTestOfResults(const std::optional<double>* results)
+ProbeOutcome JumpTestOfResults(const std::optional<double> *results)
 {
     if (results[0] && results[1] && results[2] && results[3]) {
         const double a1 = std::fabs(*results[0]), a2 = std::fabs(*results[1]);
@@ -44,19 +44,20 @@ ProbeOutcome JumpTestOfResults(const std::optional<double>* results)
 
 } // namespace
 
-void CalcFxEvaluator::SamplesAtBound(const double*, const double* bound, std::size_t samples, int line,
-                                     std::optional<double>* values, ProbeOutcome* probes)
+void CalcFxEvaluator::SamplesAtBound(const double *, const double *bound, std::size_t samples,
+                                     int line, std::optional<double> *values, ProbeOutcome *probes)
 {
     m_results.resize(5 * samples);
     m_calc.CalculateYResultsBound(bound, 5 * samples, line, m_results.data());
     for (std::size_t k = 0; k < samples; ++k) {
-        const std::optional<double>* r = &m_results[5 * k];
+        const std::optional<double> *r = &m_results[5 * k];
         values[k] = frmCalcFX::RoundedResult(r[0]);
         probes[k] = JumpTestOfResults(r + 1);
     }
 }
 
-void CalcFxEvaluator::ResultsAt(const double* xs, std::size_t n, int line, std::optional<double>* out)
+void CalcFxEvaluator::ResultsAt(const double *xs, std::size_t n, int line,
+                                std::optional<double> *out)
 {
     m_bound.resize(n);
     for (std::size_t i = 0; i < n; ++i)
@@ -128,8 +129,8 @@ struct Plotter::Run {
 
 QString QuietPlotHost::numberText(double v) const { return LocaleNumberText(v); }
 
-Plotter::Plotter(GraphWindow& window, Surface& surface, PlotEvaluator& evaluator, PlotBreaks breaks,
-                 PlotHost& host)
+Plotter::Plotter(GraphWindow &window, Surface &surface, PlotEvaluator &evaluator, PlotBreaks breaks,
+                 PlotHost &host)
     : m_window(window), m_surface(surface), m_evaluator(evaluator), m_breaks(breaks), m_host(host)
 {
 }
@@ -196,8 +197,8 @@ Plotter::BreakSearch Plotter::searchBreak(double a, std::optional<double> fa, do
 Plotter::BreakSearch Plotter::halveBreak(BreakSearch s, int line)
 {
     const double top = m_top, bottom = m_bottom, pixel = m_pixel;
-    auto settled = [&](const std::optional<double>& v) { return !v || *v > top || *v < bottom; };
-    auto change = [](const std::optional<double>& u, const std::optional<double>& v) {
+    auto settled = [&](const std::optional<double> &v) { return !v || *v > top || *v < bottom; };
+    auto change = [](const std::optional<double> &u, const std::optional<double> &v) {
         if (!u && !v)
             return 0.0;
         if (!u || !v)
@@ -230,8 +231,8 @@ Plotter::BreakSearch Plotter::halveBreak(BreakSearch s, int line)
 // window: it reaches every height from its sample to that edge within the interval, so the
 // line stands at the sample. Nothing is drawn from a sample's value alone: the evaluations
 // decide, whatever the jump probes said.
-void Plotter::drawRunOff(double a, std::optional<double> fa, double b, std::optional<double> fb, int line,
-                         bool joinIfContinuous)
+void Plotter::drawRunOff(double a, std::optional<double> fa, double b, std::optional<double> fb,
+                         int line, bool joinIfContinuous)
 {
     const BreakSearch s = searchBreak(a, fa, b, fb, line);
     if (s.continuous) {
@@ -241,9 +242,10 @@ void Plotter::drawRunOff(double a, std::optional<double> fa, double b, std::opti
         return;
     }
     const double top = m_top, bottom = m_bottom;
-    auto beyond = [&](const std::optional<double>& v) { return v && (*v > top || *v < bottom); };
+    auto beyond = [&](const std::optional<double> &v) { return v && (*v > top || *v < bottom); };
     auto edgeOf = [&](double v) { return v > top ? top : bottom; };
-    auto runOff = [&](double x, const std::optional<double>& sample, const std::optional<double>& limit) {
+    auto runOff = [&](double x, const std::optional<double> &sample,
+                      const std::optional<double> &limit) {
         if (!sample || !beyond(limit))
             return;
         const double edge = edgeOf(*limit);
@@ -268,7 +270,7 @@ void Plotter::recordBreak(double x)
 // redraw.
 void Plotter::fixWindowBounds()
 {
-    const GraphWindow& w = m_window;
+    const GraphWindow &w = m_window;
     const double spanX = std::fabs(w.XMax - w.XMin), spanY = std::fabs(w.YMax - w.YMin);
     m_clipLeft = std::min(w.XMin, w.XMax) - spanX;
     m_clipRight = std::max(w.XMin, w.XMax) + spanX;
@@ -279,9 +281,9 @@ void Plotter::fixWindowBounds()
     m_pixel = (m_top - m_bottom) / std::max(m_surface.sizePixels().height(), 1.0);
 }
 
-void Plotter::formPaint(const PlotControls& controls, const ShadeBand& shade)
+void Plotter::formPaint(const PlotControls &controls, const ShadeBand &shade)
 {
-    GraphWindow& w = m_window;
+    GraphWindow &w = m_window;
     m_host.setBusy(true);
     m_evaluator.PreCalcFX();
     m_lastBreaks.clear();
@@ -340,9 +342,9 @@ void Plotter::formPaint(const PlotControls& controls, const ShadeBand& shade)
     m_breaks.Clear();
 }
 
-void Plotter::drawGrid(const PlotControls& controls)
+void Plotter::drawGrid(const PlotControls &controls)
 {
-    const GraphWindow& w = m_window;
+    const GraphWindow &w = m_window;
     if (controls.hideGrid || !((w.XMax - w.XMin) / 2 < 320) || !((w.YMax - w.YMin) / 2 < 320))
         return;
     m_surface.setDrawWidth(1);
@@ -360,7 +362,7 @@ void Plotter::drawGrid(const PlotControls& controls)
 
 void Plotter::drawAxes()
 {
-    const GraphWindow& w = m_window;
+    const GraphWindow &w = m_window;
     m_surface.setForeColor(kBlack);
     m_surface.setDrawWidth(2);
     drawLine(w.XMin, 0, w.XMax, 0);
@@ -369,8 +371,8 @@ void Plotter::drawAxes()
 
 void Plotter::drawEdgeLabels()
 {
-    const GraphWindow& w = m_window;
-    auto at = [this](double x, double y, const QString& label) {
+    const GraphWindow &w = m_window;
+    auto at = [this](double x, double y, const QString &label) {
         m_surface.setCurrentX(x);
         m_surface.setCurrentY(y);
         m_surface.print(label);
@@ -387,18 +389,18 @@ void Plotter::drawEdgeLabels()
 
 void Plotter::drawQuadrantLabels()
 {
-    const GraphWindow& w = m_window;
+    const GraphWindow &w = m_window;
     m_surface.setFontSize(16);
     m_surface.setFontBold(true);
     m_surface.setFontName(QStringLiteral("Courier"));
     const struct {
-        const char* label;
+        const char *label;
         double x, y;
     } quadrants[] = {{"I", w.XMax / 2, w.YMax / 2},
                      {"II", w.XMin / 2, w.YMax / 2},
                      {"III", w.XMin / 2, w.YMin / 2},
                      {"IV", w.XMax / 2, w.YMin / 2}};
-    for (const auto& q : quadrants) {
+    for (const auto &q : quadrants) {
         m_surface.setCurrentX(q.x);
         m_surface.setCurrentY(q.y);
         m_surface.print(QString::fromLatin1(q.label));
@@ -410,8 +412,9 @@ void Plotter::drawQuadrantLabels()
 
 // The working values of one curve's walk over the samples.
 struct Plotter::CurveWalk {
-    CurveWalk(PlotEvaluator& evaluator, int line, double step, RgbValue colour)
-        : line(line), step(step), colour(colour), values(evaluator, line, step), search(values, step)
+    CurveWalk(PlotEvaluator &evaluator, int line, double step, RgbValue colour)
+        : line(line), step(step), colour(colour), values(evaluator, line, step),
+          search(values, step)
     {
     }
 
@@ -434,17 +437,17 @@ struct Plotter::CurveWalk {
     // PrevX and PrevY hold a point of this curve (not the origin or another line's point, nor a
     // height kept from a sample that was not a number).
     bool ownPrevious = false;
-    int sampleCount = 0;   // samples that got past the error check
+    int sampleCount = 0; // samples that got past the error check
 
     // f(x); a value that is not a number is a failed step. It lasts until the next call.
-    const std::optional<double>& f(double x) { return values(x); }
+    const std::optional<double> &f(double x) { return values(x); }
 };
 
 // Every sample of one line from a step before the window to a step after it, by the error rule,
 // the jump rule and the segment rule.
-void Plotter::drawCurve(Run& run, const PlotControls& controls, int line)
+void Plotter::drawCurve(Run &run, const PlotControls &controls, int line)
 {
-    const GraphWindow& w = m_window;
+    const GraphWindow &w = m_window;
     const double step = w.XStep;
     const RgbValue colour = controls.lineColours[static_cast<std::size_t>(line)];
     if (line > 0)
@@ -458,7 +461,7 @@ void Plotter::drawCurve(Run& run, const PlotControls& controls, int line)
     const double xFrom = w.XMin - step;
     const double xTo = w.XMax + step;
     const bool hasExpression = m_evaluator.HasExpression(line);
-    SamplesAhead& ahead = m_ahead;
+    SamplesAhead &ahead = m_ahead;
     ahead.block = nullptr;
     ahead.next = 0;
     m_collectCurveLines = true;
@@ -479,10 +482,10 @@ void Plotter::drawCurve(Run& run, const PlotControls& controls, int line)
 }
 
 // One sample of the walk, its value and probes already in m_ahead at index k.
-void Plotter::drawSample(Run& run, CurveWalk& curve, const PlotControls& controls, std::size_t k)
+void Plotter::drawSample(Run &run, CurveWalk &curve, const PlotControls &controls, std::size_t k)
 {
     const double xr = m_ahead.block->xr[k];
-    const std::optional<double>& value = m_ahead.values[k];
+    const std::optional<double> &value = m_ahead.values[k];
     const ProbeOutcome probes = m_ahead.probes[k];
     searchSinceLastSample(curve, xr, value, probes.jump);
 
@@ -524,14 +527,14 @@ void Plotter::drawSample(Run& run, CurveWalk& curve, const PlotControls& control
 // A break between this sample and the one before (a value that is not a number on one side, a
 // change of sign beyond +-5, or a jump seen by either's probes) may hide a branch running off
 // the window between them: the search between the two draws it.
-void Plotter::searchSinceLastSample(CurveWalk& curve, double xr, const std::optional<double>& value,
+void Plotter::searchSinceLastSample(CurveWalk &curve, double xr, const std::optional<double> &value,
                                     bool jumpHere)
 {
     curve.hadSample = curve.hasSample;
     curve.beforeX = curve.sampleX;
     curve.beforeValue = curve.sampleValue;
     if (curve.hasSample && xr > curve.sampleX) {
-        const std::optional<double>& before = curve.sampleValue;
+        const std::optional<double> &before = curve.sampleValue;
         const bool oneMissing = before.has_value() != value.has_value();
         const bool acrossFive =
             before && value && ((*before > 5 && *value < -5) || (*before < -5 && *value > 5));
@@ -545,10 +548,10 @@ void Plotter::searchSinceLastSample(CurveWalk& curve, double xr, const std::opti
 }
 
 // The break probe beside a failed sample: the curve exists next to it, so x is a break.
-void Plotter::recordBreakBesideFailure(CurveWalk& curve, std::size_t k, double xr)
+void Plotter::recordBreakBesideFailure(CurveWalk &curve, std::size_t k, double xr)
 {
     const std::ptrdiff_t b = m_ahead.beside[k];
-    const auto* beside = b >= 0 ? &m_ahead.besideValues[static_cast<std::size_t>(b)] : nullptr;
+    const auto *beside = b >= 0 ? &m_ahead.besideValues[static_cast<std::size_t>(b)] : nullptr;
     const bool besideCurve =
         beside ? beside[0] || beside[1] : curve.f(xr + curve.step) || curve.f(xr - curve.step);
     if (besideCurve)
@@ -563,7 +566,7 @@ constexpr double kUnbounded = HUGE_VAL;
 std::pair<double, double> KnownHeights(std::initializer_list<std::optional<double>> values)
 {
     double lo = kUnbounded, hi = -kUnbounded;
-    for (const auto& v : values) {
+    for (const auto &v : values) {
         if (!v)
             return {-kUnbounded, kUnbounded};
         lo = std::min(lo, *v);
@@ -575,10 +578,10 @@ std::pair<double, double> KnownHeights(std::initializer_list<std::optional<doubl
 
 // At a jump: the line from the previous point to the edge the curve leaves by, and the line
 // from the edge it comes back by to where it re-enters the window, found by the jump search.
-void Plotter::drawJumpLines(Run& run, CurveWalk& curve, const PlotControls& controls, double xr,
-                            const std::optional<double>& value)
+void Plotter::drawJumpLines(Run &run, CurveWalk &curve, const PlotControls &controls, double xr,
+                            const std::optional<double> &value)
 {
-    const GraphWindow& w = m_window;
+    const GraphWindow &w = m_window;
     m_surface.setDrawWidth(controls.lineWidth);
     // Which way the curve leaves: a probe that fails counts as upwards, and as a pole that may
     // reach any height.
@@ -623,7 +626,7 @@ void Plotter::drawJumpLines(Run& run, CurveWalk& curve, const PlotControls& cont
 // A sample inside the window at a whole hundredth of x goes into the coordinate list.
 void Plotter::listCoordinate(double xr, double y, RgbValue colour)
 {
-    const GraphWindow& w = m_window;
+    const GraphWindow &w = m_window;
     if (w.YMin <= y && y <= w.YMax && WholeHundredths(xr)) {
         const std::string xText = m_host.numberText(xr).toStdString();
         const std::string yText = m_host.numberText(Round(y, 2)).toStdString();
@@ -634,9 +637,10 @@ void Plotter::listCoordinate(double xr, double y, RgbValue colour)
 // The segment from the previous point to this sample, by the segment rule: none where both lie
 // beyond the same edge, none (a break) across +-5, and one the error rule left out only where
 // the curve is continuous between them.
-void Plotter::drawSegment(Run& run, CurveWalk& curve, const PlotControls& controls, double xr, double y)
+void Plotter::drawSegment(Run &run, CurveWalk &curve, const PlotControls &controls, double xr,
+                          double y)
 {
-    const GraphWindow& w = m_window;
+    const GraphWindow &w = m_window;
     // The first sample only starts the line: joining it to the previous line's last point would
     // draw a stray segment across the plot.
     if (curve.sampleCount == 1)
@@ -664,9 +668,9 @@ void Plotter::drawSegment(Run& run, CurveWalk& curve, const PlotControls& contro
 // A segment the error rule or the line's start leaves out is still the curve when it joins this
 // curve's own previous sample, the one just before, and the curve is continuous between them
 // (the failure that set the rule lies elsewhere).
-void Plotter::joinLeftOut(Run& run, const CurveWalk& curve, double xr, double y)
+void Plotter::joinLeftOut(Run &run, const CurveWalk &curve, double xr, double y)
 {
-    const GraphWindow& w = m_window;
+    const GraphWindow &w = m_window;
     const bool besideOwnSample = curve.ownPrevious && curve.hadSample && curve.beforeValue &&
         curve.beforeX == run.PrevX && *curve.beforeValue == run.PrevY;
     if (!besideOwnSample || (y < -5 && run.PrevY > 5) || (run.PrevY < -5 && y > 5))
@@ -680,11 +684,11 @@ void Plotter::joinLeftOut(Run& run, const CurveWalk& curve, double xr, double y)
 }
 
 namespace {
-constexpr std::size_t kSweepBlock = 128;  // samples per block
+constexpr std::size_t kSweepBlock = 128; // samples per block
 constexpr std::size_t kKeptSweepBlocks = 64;
 } // namespace
 
-const Plotter::SweepBlock& Plotter::sweepBlock(double x, long guard, double xTo, double step)
+const Plotter::SweepBlock &Plotter::sweepBlock(double x, long guard, double xTo, double step)
 {
     auto sameX = [](double a, double b) {
         return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
@@ -698,7 +702,7 @@ const Plotter::SweepBlock& Plotter::sweepBlock(double x, long guard, double xTo,
         m_sweepBlocks = index;
     if (atBlock && index < m_sweepBlocks)
         return m_sweep[index];
-    SweepBlock* block = &m_sweepSpare;
+    SweepBlock *block = &m_sweepSpare;
     if (atBlock && index == m_sweepBlocks && index < kKeptSweepBlocks) {
         if (m_sweep.size() <= index)
             m_sweep.resize(index + 1);
@@ -717,7 +721,7 @@ const Plotter::SweepBlock& Plotter::sweepBlock(double x, long guard, double xTo,
     block->bound.resize(5 * n);
     for (std::size_t k = 0; k < n; ++k) {
         const double xr = block->xr[k];
-        double* at = &block->at[5 * k];
+        double *at = &block->at[5 * k];
         at[0] = xr;
         at[1] = xr - 0.01;
         at[2] = xr - 0.02;
@@ -727,14 +731,16 @@ const Plotter::SweepBlock& Plotter::sweepBlock(double x, long guard, double xTo,
     // A sample below 1E+13 is the double nearest a decimal of at most 15 digits (a whole number
     // of hundredths), so its 15-digit text reads back as itself; larger ones are bound as usual.
     for (std::size_t i = 0; i < 5 * n; ++i)
-        block->bound[i] = i % 5 == 0 && std::fabs(block->at[i]) < 1e13 ? block->at[i]
-                                                                      : NumberTextValue(block->at[i]);
+        block->bound[i] = i % 5 == 0 && std::fabs(block->at[i]) < 1e13
+            ? block->at[i]
+            : NumberTextValue(block->at[i]);
     return *block;
 }
 
-void Plotter::evaluateAhead(SamplesAhead& ahead, double x, long guard, double xTo, double step, int line)
+void Plotter::evaluateAhead(SamplesAhead &ahead, double x, long guard, double xTo, double step,
+                            int line)
 {
-    const SweepBlock& block = sweepBlock(x, guard, xTo, step);
+    const SweepBlock &block = sweepBlock(x, guard, xTo, step);
     ahead.block = &block;
     ahead.next = 0;
     const std::size_t n = block.xr.size();
@@ -766,7 +772,8 @@ void Plotter::evaluateAhead(SamplesAhead& ahead, double x, long guard, double xT
             continue;
         const std::size_t b = static_cast<std::size_t>(ahead.beside[k]);
         for (std::size_t side = 0; side < 2; ++side) {
-            const std::size_t neighbour = side == 0 ? k + 1 : k - 1; // wraps past the block: no match
+            const std::size_t neighbour =
+                side == 0 ? k + 1 : k - 1; // wraps past the block: no match
             if (neighbour < n && sameX(ahead.besideAt[b + side], block.xr[neighbour])) {
                 ahead.besideValues[b + side] = ahead.values[neighbour];
             } else {
@@ -784,10 +791,9 @@ void Plotter::evaluateAhead(SamplesAhead& ahead, double x, long guard, double xT
         ahead.besideValues[ahead.besideAsked[i]] = ahead.besideAskedValues[i];
 }
 
-
-void Plotter::frameBand(Run& run)
+void Plotter::frameBand(Run &run)
 {
-    const GraphWindow& w = m_window;
+    const GraphWindow &w = m_window;
     const double s = run.ShadeStart, e = run.ShadeEnd;
     drawLine(s, w.YMin, e, w.YMin);
     drawLine(e, w.YMin, e, w.YMax);
@@ -795,9 +801,9 @@ void Plotter::frameBand(Run& run)
     drawLine(s, w.YMax, s, w.YMin);
 }
 
-void Plotter::shade(Run& run, const ShadeBand& band)
+void Plotter::shade(Run &run, const ShadeBand &band)
 {
-    const GraphWindow& w = m_window;
+    const GraphWindow &w = m_window;
     const double step = w.XStep;
     m_surface.setFillStyle(w.ShadeFillStyle);
     m_surface.setDrawWidth(1);
@@ -823,7 +829,8 @@ void Plotter::shade(Run& run, const ShadeBand& band)
     // on, across the curve, and floods the region beyond.
     const double height = w.YMin - w.YMax;
     const double axisRow = std::floor(m_surface.toDeviceY(0));
-    if (step > 0 && std::isfinite(step) && height != 0 && std::isfinite(axisRow) && w.XMax != w.XMin) {
+    if (step > 0 && std::isfinite(step) && height != 0 && std::isfinite(axisRow) &&
+        w.XMax != w.XMin) {
         long guard = 0;
         for (double x = run.ShadeStart + step; x <= run.ShadeEnd - step && guard < kMaxSamples;
              x += step, ++guard) {

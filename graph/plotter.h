@@ -24,13 +24,14 @@ struct ProbeOutcome {
     bool jump = false;
 };
 
-inline ProbeOutcome JumpTest(const std::optional<double>* probes)
+inline ProbeOutcome JumpTest(const std::optional<double> *probes)
 {
     const auto &a1 = probes[0], &a2 = probes[1], &b1 = probes[2], &b2 = probes[3];
     if (!a1 || !a2 || !b1 || !b2)
         return {true, true};
-    return {false, std::fabs(std::fabs(*a1) - std::fabs(*a2)) > 1 ||
-                       std::fabs(std::fabs(*b1) - std::fabs(*b2)) > 1};
+    return {false,
+            std::fabs(std::fabs(*a1) - std::fabs(*a2)) > 1 ||
+                std::fabs(std::fabs(*b1) - std::fabs(*b2)) > 1};
 }
 
 // What the plotter asks of the evaluator.
@@ -45,7 +46,7 @@ public:
     // CalculateY as a number: 0 for an empty line, nothing when the value is not a number.
     virtual std::optional<double> ValueAt(double x, int line) = 0;
     // ValueAt(xs[i], line) into out[i] for i < n, for values the plotter needs together.
-    virtual void ValuesAt(const double* xs, std::size_t n, int line, std::optional<double>* out)
+    virtual void ValuesAt(const double *xs, std::size_t n, int line, std::optional<double> *out)
     {
         for (std::size_t i = 0; i < n; ++i)
             out[i] = ValueAt(xs[i], line);
@@ -53,16 +54,16 @@ public:
     // ValuesAt for x whose bound values are known: bound[i] is NumberTextValue(xs[i]). The
     // plotter binds a sweep's x once and shares them among the lines; an evaluator that binds
     // x the same way may use them instead of binding again.
-    virtual void ValuesAtBound(const double* xs, const double* bound, std::size_t n, int line,
-                               std::optional<double>* out)
+    virtual void ValuesAtBound(const double *xs, const double *bound, std::size_t n, int line,
+                               std::optional<double> *out)
     {
         (void)bound;
         ValuesAt(xs, n, line, out);
     }
     // Samples with their jump probes, five x a sample in `at` (x, then the probes), bound as
     // for ValuesAtBound: values[k] is the sample's value, probes[k] JumpTest of its probes.
-    virtual void SamplesAtBound(const double* at, const double* bound, std::size_t samples, int line,
-                                std::optional<double>* values, ProbeOutcome* probes)
+    virtual void SamplesAtBound(const double *at, const double *bound, std::size_t samples,
+                                int line, std::optional<double> *values, ProbeOutcome *probes)
     {
         std::vector<std::optional<double>> all(5 * samples);
         ValuesAtBound(at, bound, 5 * samples, line, all.data());
@@ -74,21 +75,24 @@ public:
     // ValuesAt before the values' last rounding: RoundedResult(out[i]) is ValuesAt's value at
     // xs[i]. A caller that only compares a value, and can tell when its rounding could change
     // the comparison, rounds only those. An evaluator without such a rounding gives its values.
-    virtual void ResultsAt(const double* xs, std::size_t n, int line, std::optional<double>* out)
+    virtual void ResultsAt(const double *xs, std::size_t n, int line, std::optional<double> *out)
     {
         ValuesAt(xs, n, line, out);
     }
-    virtual std::optional<double> RoundedResult(const std::optional<double>& result) { return result; }
+    virtual std::optional<double> RoundedResult(const std::optional<double> &result)
+    {
+        return result;
+    }
     // The x that an evaluation at xs[i] really uses, into bound[i]: x bound alike have the same
     // value, so values may be kept by their bound x. An evaluator that uses x as it is gives x.
-    virtual void BoundXs(const double* xs, std::size_t n, double* bound)
+    virtual void BoundXs(const double *xs, std::size_t n, double *bound)
     {
         for (std::size_t i = 0; i < n; ++i)
             bound[i] = xs[i];
     }
     // ResultsAt for x whose bound values BoundXs gave.
-    virtual void ResultsAtBound(const double* xs, const double* bound, std::size_t n, int line,
-                                std::optional<double>* out)
+    virtual void ResultsAtBound(const double *xs, const double *bound, std::size_t n, int line,
+                                std::optional<double> *out)
     {
         (void)bound;
         ResultsAt(xs, n, line, out);
@@ -100,7 +104,7 @@ class ExpressionPreparer
 {
 public:
     virtual ~ExpressionPreparer() = default;
-    virtual void PrepareExpressions(frmCalcFX& calc) = 0;
+    virtual void PrepareExpressions(frmCalcFX &calc) = 0;
 };
 
 // The program's evaluator behind the plotter: its PreCalcFX asks the preparer to run the
@@ -108,42 +112,48 @@ public:
 class CalcFxEvaluator : public PlotEvaluator
 {
 public:
-    CalcFxEvaluator(frmCalcFX& calc, ExpressionPreparer& preparer) : m_calc(calc), m_preparer(preparer) {}
+    CalcFxEvaluator(frmCalcFX &calc, ExpressionPreparer &preparer)
+        : m_calc(calc), m_preparer(preparer)
+    {
+    }
     void PreCalcFX() override { m_preparer.PrepareExpressions(m_calc); }
     bool HasExpression(int line) const override { return !m_calc.EvalFormula(line).empty(); }
-    std::optional<double> ValueAt(double x, int line) override { return m_calc.CalculateYValue(x, line); }
-    void ValuesAt(const double* xs, std::size_t n, int line, std::optional<double>* out) override
+    std::optional<double> ValueAt(double x, int line) override
+    {
+        return m_calc.CalculateYValue(x, line);
+    }
+    void ValuesAt(const double *xs, std::size_t n, int line, std::optional<double> *out) override
     {
         m_calc.CalculateYValues(xs, n, line, out);
     }
-    void ValuesAtBound(const double*, const double* bound, std::size_t n, int line,
-                       std::optional<double>* out) override
+    void ValuesAtBound(const double *, const double *bound, std::size_t n, int line,
+                       std::optional<double> *out) override
     {
         m_calc.CalculateYValuesBound(bound, n, line, out);
     }
     // The probes' values are rounded only where the rounding could change the jump test.
-    void SamplesAtBound(const double* at, const double* bound, std::size_t samples, int line,
-                        std::optional<double>* values, ProbeOutcome* probes) override;
-    void ResultsAt(const double* xs, std::size_t n, int line, std::optional<double>* out) override;
-    std::optional<double> RoundedResult(const std::optional<double>& result) override
+    void SamplesAtBound(const double *at, const double *bound, std::size_t samples, int line,
+                        std::optional<double> *values, ProbeOutcome *probes) override;
+    void ResultsAt(const double *xs, std::size_t n, int line, std::optional<double> *out) override;
+    std::optional<double> RoundedResult(const std::optional<double> &result) override
     {
         return frmCalcFX::RoundedResult(result);
     }
     // x is bound as the value of its text.
-    void BoundXs(const double* xs, std::size_t n, double* bound) override
+    void BoundXs(const double *xs, std::size_t n, double *bound) override
     {
         for (std::size_t i = 0; i < n; ++i)
             bound[i] = NumberTextValue(xs[i]);
     }
-    void ResultsAtBound(const double*, const double* bound, std::size_t n, int line,
-                        std::optional<double>* out) override
+    void ResultsAtBound(const double *, const double *bound, std::size_t n, int line,
+                        std::optional<double> *out) override
     {
         m_calc.CalculateYResultsBound(bound, n, line, out);
     }
 
 private:
-    frmCalcFX& m_calc;
-    ExpressionPreparer& m_preparer;
+    frmCalcFX &m_calc;
+    ExpressionPreparer &m_preparer;
     std::vector<std::optional<double>> m_results;
     std::vector<double> m_bound;
 };
@@ -152,9 +162,9 @@ inline constexpr int kBreakEntries = 1001; // BreakX / BreakFlag indexes 0..1000
 
 // The break table of the main window, filled by the first pass and read by the shading pass.
 struct PlotBreaks {
-    std::array<double, kBreakEntries>& BreakX;
-    std::array<bool, kBreakEntries>& BreakFlag;
-    int& BreakCount;
+    std::array<double, kBreakEntries> &BreakX;
+    std::array<bool, kBreakEntries> &BreakFlag;
+    int &BreakCount;
 
     // Stores a break; beyond the last entry it is dropped. Returns whether it was stored.
     bool Record(double x);
@@ -163,12 +173,12 @@ struct PlotBreaks {
 
 // Read from the main window's controls for one redraw.
 struct PlotControls {
-    bool pointSeriesMode = false;           // Check1 = 1
-    bool hideGrid = false;                  // mnuHideGrid checked
-    bool quadrantLabels = false;            // mnuGraphQuadrant checked
-    std::array<RgbValue, 5> lineColours{};  // Picture1(0..4) background colours
-    int lineWidth = 1;                      // Slider1
-    int lastFunction = 0;                   // LastFunction
+    bool pointSeriesMode = false;          // Check1 = 1
+    bool hideGrid = false;                 // mnuHideGrid checked
+    bool quadrantLabels = false;           // mnuGraphQuadrant checked
+    std::array<RgbValue, 5> lineColours{}; // Picture1(0..4) background colours
+    int lineWidth = 1;                     // Slider1
+    int lastFunction = 0;                  // LastFunction
 };
 
 // The area band of Calculate Area.
@@ -176,7 +186,7 @@ struct ShadeBand {
     bool ShadeOn = false;
     double ShadeFrom = 0;
     double ShadeTo = 0;
-    int CurrentFunction = 0;                // the line whose area is shaded
+    int CurrentFunction = 0; // the line whose area is shaded
 };
 
 // One entry of the coordinate list ListView1.
@@ -210,39 +220,39 @@ public:
 class Plotter
 {
 public:
-    Plotter(GraphWindow& window, Surface& surface, PlotEvaluator& evaluator, PlotBreaks breaks,
-            PlotHost& host);
+    Plotter(GraphWindow &window, Surface &surface, PlotEvaluator &evaluator, PlotBreaks breaks,
+            PlotHost &host);
 
-    void formPaint(const PlotControls& controls, const ShadeBand& shade);
+    void formPaint(const PlotControls &controls, const ShadeBand &shade);
 
     // Filled by every pass; the main window copies it into ListView1.
-    const std::vector<CoordinateEntry>& coordinates() const { return m_coordinates; }
+    const std::vector<CoordinateEntry> &coordinates() const { return m_coordinates; }
     // Breaks of the last call, kept after ClearPlotBuffers for whoever wants to look.
-    const std::vector<double>& lastBreaks() const { return m_lastBreaks; }
+    const std::vector<double> &lastBreaks() const { return m_lastBreaks; }
     // Samples of each line that got past the error check, in the last pass.
-    const std::array<int, 5>& sampleCounts() const { return m_sampleCounts; }
+    const std::array<int, 5> &sampleCounts() const { return m_sampleCounts; }
 
 private:
     struct Run;       // the working values of one call
     struct CurveWalk; // the working values of one curve
 
     void fixWindowBounds();
-    void drawGrid(const PlotControls& controls);
+    void drawGrid(const PlotControls &controls);
     void drawAxes();
     void drawEdgeLabels();
     void drawQuadrantLabels();
-    void drawCurve(Run& run, const PlotControls& controls, int line);
-    void drawSample(Run& run, CurveWalk& curve, const PlotControls& controls, std::size_t k);
-    void searchSinceLastSample(CurveWalk& curve, double xr, const std::optional<double>& value,
+    void drawCurve(Run &run, const PlotControls &controls, int line);
+    void drawSample(Run &run, CurveWalk &curve, const PlotControls &controls, std::size_t k);
+    void searchSinceLastSample(CurveWalk &curve, double xr, const std::optional<double> &value,
                                bool jumpHere);
-    void recordBreakBesideFailure(CurveWalk& curve, std::size_t k, double xr);
-    void drawJumpLines(Run& run, CurveWalk& curve, const PlotControls& controls, double xr,
-                       const std::optional<double>& value);
+    void recordBreakBesideFailure(CurveWalk &curve, std::size_t k, double xr);
+    void drawJumpLines(Run &run, CurveWalk &curve, const PlotControls &controls, double xr,
+                       const std::optional<double> &value);
     void listCoordinate(double xr, double y, RgbValue colour);
-    void drawSegment(Run& run, CurveWalk& curve, const PlotControls& controls, double xr, double y);
-    void joinLeftOut(Run& run, const CurveWalk& curve, double xr, double y);
-    void shade(Run& run, const ShadeBand& band);
-    void frameBand(Run& run);
+    void drawSegment(Run &run, CurveWalk &curve, const PlotControls &controls, double xr, double y);
+    void joinLeftOut(Run &run, const CurveWalk &curve, double xr, double y);
+    void shade(Run &run, const ShadeBand &band);
+    void frameBand(Run &run);
     bool drawLine(double x1, double y1, double x2, double y2);
     bool drawJumpLine(double x, double y1, double y2, double lowest, double highest);
     // The stretch between two samples of a line narrowed down to its biggest change: either
@@ -254,48 +264,50 @@ private:
         double hi = 0;
         std::optional<double> fhi;
     };
-    BreakSearch searchBreak(double a, std::optional<double> fa, double b, std::optional<double> fb, int line);
+    BreakSearch searchBreak(double a, std::optional<double> fa, double b, std::optional<double> fb,
+                            int line);
     BreakSearch halveBreak(BreakSearch s, int line);
     // Between two neighbouring samples of a line that look discontinuous: where the curve runs
     // off the window next to the break, the line from each sample to that edge; where it is
     // continuous after all and `joinIfContinuous`, the segment between them.
-    void drawRunOff(double a, std::optional<double> fa, double b, std::optional<double> fb, int line,
-                    bool joinIfContinuous);
+    void drawRunOff(double a, std::optional<double> fa, double b, std::optional<double> fb,
+                    int line, bool joinIfContinuous);
     void recordBreak(double x);
     void flushCurveLines(int lineWidth);
 
     // One block of the sweep every curve walks: the same x for each line of a redraw, so
     // they are rounded and bound once and shared.
     struct SweepBlock {
-        double start = 0;                               // the loop's x at the block's first sample
-        std::vector<double> xr;                         // the rounded sample x
-        std::vector<double> at;                         // 5 per sample: x, then the probes
-        std::vector<double> bound;                      // NumberTextValue of each of `at`
+        double start = 0;          // the loop's x at the block's first sample
+        std::vector<double> xr;    // the rounded sample x
+        std::vector<double> at;    // 5 per sample: x, then the probes
+        std::vector<double> bound; // NumberTextValue of each of `at`
     };
     // Samples of one curve evaluated ahead, a block at a time: each sample's x with its four
     // jump probes, and beside a failed sample the two break probes one step away.
     struct SamplesAhead {
-        const SweepBlock* block = nullptr;
-        std::vector<std::optional<double>> values;      // the sample's value
-        std::vector<ProbeOutcome> probes;               // its jump probes
-        std::vector<double> besideAt;                   // x + step, x - step of failed samples
+        const SweepBlock *block = nullptr;
+        std::vector<std::optional<double>> values; // the sample's value
+        std::vector<ProbeOutcome> probes;          // its jump probes
+        std::vector<double> besideAt;              // x + step, x - step of failed samples
         std::vector<std::optional<double>> besideValues;
-        std::vector<std::ptrdiff_t> beside;             // per sample: index into besideValues, or -1
-        std::vector<std::size_t> besideAsked;           // the break probes no sample answers
+        std::vector<std::ptrdiff_t> beside;   // per sample: index into besideValues, or -1
+        std::vector<std::size_t> besideAsked; // the break probes no sample answers
         std::vector<double> besideAskedAt;
         std::vector<std::optional<double>> besideAskedValues;
         std::size_t next = 0;
     };
     // Evaluates the samples from x on (at most a block), as the curve's loop will visit them.
-    void evaluateAhead(SamplesAhead& ahead, double x, long guard, double xTo, double step, int line);
+    void evaluateAhead(SamplesAhead &ahead, double x, long guard, double xTo, double step,
+                       int line);
     // The sweep's block from x on (sample number guard), made by the first curve that gets there.
-    const SweepBlock& sweepBlock(double x, long guard, double xTo, double step);
+    const SweepBlock &sweepBlock(double x, long guard, double xTo, double step);
 
-    GraphWindow& m_window;
-    Surface& m_surface;
-    PlotEvaluator& m_evaluator;
+    GraphWindow &m_window;
+    Surface &m_surface;
+    PlotEvaluator &m_evaluator;
     PlotBreaks m_breaks;
-    PlotHost& m_host;
+    PlotHost &m_host;
     // While a curve is drawn its segments are collected here (all in one pen) and handed to
     // the surface together.
     bool m_collectCurveLines = false;

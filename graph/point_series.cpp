@@ -16,14 +16,10 @@ constexpr int kHighestOrder = 10;
 QString PointEntryMessage(PointEntry result)
 {
     switch (result) {
-    case PointEntry::Added:
-        return {};
-    case PointEntry::NotNumbers:
-        return QString::fromLatin1(kPointsNotNumbersMessage);
-    case PointEntry::ListFull:
-        return QString::fromLatin1(kPointListFullMessage);
-    case PointEntry::TooLarge:
-        return QString::fromLatin1(kPointTooLargeMessage);
+    case PointEntry::Added: return {};
+    case PointEntry::NotNumbers: return QString::fromLatin1(kPointsNotNumbersMessage);
+    case PointEntry::ListFull: return QString::fromLatin1(kPointListFullMessage);
+    case PointEntry::TooLarge: return QString::fromLatin1(kPointTooLargeMessage);
     }
     return {};
 }

@@ -73,10 +73,10 @@ int TrendDegree(bool linear, const QString &orderText);
 void Refit(RegressionObject &fit, PointList &points, int degree);
 
 struct PointSeriesStyle {
-    RgbValue lineColour = 255;        // Picture1(5)
-    RgbValue pointColour = 0xFF0000;  // Picture1(6)
-    int drawWidth = 1;                // Slider1
-    int fillStyle = FillSolid;        // the plot's fill style
+    RgbValue lineColour = 255;       // Picture1(5)
+    RgbValue pointColour = 0xFF0000; // Picture1(6)
+    int drawWidth = 1;               // Slider1
+    int fillStyle = FillSolid;       // the plot's fill style
 };
 
 struct PlotSpan {

@@ -16,12 +16,14 @@ const QString kThreeBlanks = QStringLiteral("   ");
 // picture kept for a dense display prints sharper at the same size).
 double OwnWidth(const Surface &page, const QImage &picture)
 {
-    return picture.deviceIndependentSize().width() * kTwipsPerPixel * page.scaleWidth() / page.widthTwips();
+    return picture.deviceIndependentSize().width() * kTwipsPerPixel * page.scaleWidth() /
+        page.widthTwips();
 }
 
 double OwnHeight(const Surface &page, const QImage &picture)
 {
-    return picture.deviceIndependentSize().height() * kTwipsPerPixel * page.scaleHeight() / page.heightTwips();
+    return picture.deviceIndependentSize().height() * kTwipsPerPixel * page.scaleHeight() /
+        page.heightTwips();
 }
 
 // Where text and pictures may go on the 800 x 600 page, and where a new page starts (as the
@@ -60,7 +62,8 @@ void PrintTheGraph(Surface &printer, const PrintPage &page, const FormulaMessage
             if (page.displayTexts[i].isEmpty())
                 continue;
             basFPrint3::PrintFormula(QStringLiteral("f(x)=") + page.displayTexts[i], printer,
-                                     messages, true, QString::fromStdString(ColourText(page.colours[i])));
+                                     messages, true,
+                                     QString::fromStdString(ColourText(page.colours[i])));
         }
     } else {
         basFPrint3::PrintFormula(page.regressionEquation, printer, messages, false, QString());

@@ -18,11 +18,11 @@ struct PrintPage {
     QString heading1;
     QString heading2;
     bool pointSeriesMode = false;
-    std::array<QString, 5> displayTexts;  // the display text of each formula line
-    std::array<RgbValue, 5> colours{};    // the curve colour of each line
-    QString regressionEquation;           // display mark-up, used in point-series mode
-    QImage plot;                          // the persistent picture of the plot surface
-    QString documentName;                 // the document loaded or saved last; empty if none
+    std::array<QString, 5> displayTexts; // the display text of each formula line
+    std::array<RgbValue, 5> colours{};   // the curve colour of each line
+    QString regressionEquation;          // display mark-up, used in point-series mode
+    QImage plot;                         // the persistent picture of the plot surface
+    QString documentName;                // the document loaded or saved last; empty if none
 };
 
 // Draws the page on `printer` and ends the document, which sends exactly this one page. The

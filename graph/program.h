@@ -14,17 +14,17 @@
 namespace linoveta {
 
 struct Program {
-    FormulaEngine engine;           // formula tables, CurrentFunction, LastFunction, KeyMask
-    GraphWindow graph;              // XMin..YMax, colours, read-out precision
+    FormulaEngine engine;               // formula tables, CurrentFunction, LastFunction, KeyMask
+    GraphWindow graph;                  // XMin..YMax, colours, read-out precision
     FormulaMessageSink formulaMessages; // the typesetter's error message; main() shows it in a box
-    BreakTable breaks;              // the plotter's jumps, BreakX / BreakFlag / BreakCount
-    PointList points;               // the point series, entries 1..500
-    RegressionObject fit;           // the fit of the points; degree 1 after start-up
-    int VisibleLines = 0;           // the newest visible formula row, 0..4
+    BreakTable breaks;                  // the plotter's jumps, BreakX / BreakFlag / BreakCount
+    PointList points;                   // the point series, entries 1..500
+    RegressionObject fit;               // the fit of the points; degree 1 after start-up
+    int VisibleLines = 0;               // the newest visible formula row, 0..4
 
-    QString CommandFile;            // document named on the command line, "" once used
-    bool AddingFromFile = false;    // the loader's new-line commands move no focus
-    bool ShadeOn = false;           // area shading of the Calculate Area loop
+    QString CommandFile;               // document named on the command line, "" once used
+    bool AddingFromFile = false;       // the loader's new-line commands move no focus
+    bool ShadeOn = false;              // area shading of the Calculate Area loop
     double ShadeFrom = 0, ShadeTo = 0; // the shaded x band
 };
 

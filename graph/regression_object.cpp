@@ -64,17 +64,14 @@ void RegressionObject::Degree(int value)
 {
     if (value < 0 || value > kMaxDegree)
         throw RegressionError(kInvalidDegreeError,
-                              linoveta::WholeNumberText(value)
-                                  + " is an invalid property value! Use 0<= Degree <= "
-                                  + linoveta::WholeNumberText(kMaxDegree));
+                              linoveta::WholeNumberText(value) +
+                                  " is an invalid property value! Use 0<= Degree <= " +
+                                  linoveta::WholeNumberText(kMaxDegree));
     Init();
     m_degree = value;
 }
 
-int RegressionObject::XYCount() const
-{
-    return static_cast<int>(m_points.size());
-}
+int RegressionObject::XYCount() const { return static_cast<int>(m_points.size()); }
 
 void RegressionObject::XYAdd(double x, double y)
 {
@@ -136,8 +133,16 @@ constexpr double kDependent = 1e-10;
 namespace {
 
 // The few operations the wide fit needs, without a maths library.
-template <typename T> T Magnitude(T v) { return v < 0 ? -v : v; }
-template <typename T> bool Finite(T v) { return v - v == 0; }
+template <typename T>
+T Magnitude(T v)
+{
+    return v < 0 ? -v : v;
+}
+template <typename T>
+bool Finite(T v)
+{
+    return v - v == 0;
+}
 
 // How far a wide sum over the points may stray, relative to the size of what it sums: far
 // above the rounding of a quadruple (2^-112 for each of up to 500 points and 26 passes), far

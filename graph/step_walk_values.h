@@ -27,16 +27,16 @@ public:
     static constexpr std::size_t kFirstGroup = 4;
     static constexpr std::size_t kLargestGroup = 64;
 
-    StepWalkValues(PlotEvaluator& evaluator, int line, double step)
+    StepWalkValues(PlotEvaluator &evaluator, int line, double step)
         : m_evaluator(evaluator), m_line(line), m_step(step)
     {
     }
 
     // The value stays until the next call. Handed out from where it is kept, so that the caller
     // copies it whole instead of piecing it together.
-    const std::optional<double>& operator()(double x)
+    const std::optional<double> &operator()(double x)
     {
-        if (const std::optional<double>* result = Next(x)) {
+        if (const std::optional<double> *result = Next(x)) {
             m_rounded = m_evaluator.RoundedResult(*result);
             return m_rounded;
         }
@@ -48,9 +48,9 @@ public:
     // never rounded. The rounding moves a value by under 6e-15 of it (plus a subnormal's
     // spacing), so a value further than 1e-12 of it beyond a bound stays beyond; near the
     // largest double the rounding may fail, so there it is rounded.
-    const std::optional<double>* UnlessOutside(double x, double low, double high)
+    const std::optional<double> *UnlessOutside(double x, double low, double high)
     {
-        const std::optional<double>* result = Next(x);
+        const std::optional<double> *result = Next(x);
         if (!result)
             return &m_alone;
         if (*result) {
@@ -71,14 +71,14 @@ private:
     struct Kept {
         std::uint64_t key = 0;
         double value = 0;
-        std::uint32_t used = 0;  // m_clock when last asked
+        std::uint32_t used = 0; // m_clock when last asked
         bool has = false;
         bool filled = false;
     };
 
     // The result at x before its rounding, from the walk's group; nullptr where x is evaluated
     // alone, whose value (rounded) is then m_alone.
-    const std::optional<double>* Next(double x)
+    const std::optional<double> *Next(double x)
     {
         if (m_next < m_count && SameX(x, m_xs[m_next])) {
             m_last = x;
@@ -114,7 +114,7 @@ private:
         std::size_t missing = 0;
         ++m_clock;
         for (std::size_t i = 0; i < n; ++i) {
-            if (Kept* kept = Find(std::bit_cast<std::uint64_t>(m_bound[i]))) {
+            if (Kept *kept = Find(std::bit_cast<std::uint64_t>(m_bound[i]))) {
                 kept->used = m_clock;
                 m_values[i] = kept->has ? std::optional<double>(kept->value) : std::nullopt;
             } else {
@@ -128,11 +128,11 @@ private:
         m_evaluator.ResultsAtBound(m_missingX.data(), m_missingBound.data(), missing, m_line,
                                    m_missingResults.data());
         for (std::size_t j = 0; j < missing; ++j) {
-            const std::optional<double>& r = m_missingResults[j];
+            const std::optional<double> &r = m_missingResults[j];
             m_values[m_missingAt[j]] = r;
             const auto key = std::bit_cast<std::uint64_t>(m_missingBound[j]);
-            Kept* pair = &m_kept[Slot(key)];
-            Kept& replaced = pair[0].used <= pair[1].used ? pair[0] : pair[1];
+            Kept *pair = &m_kept[Slot(key)];
+            Kept &replaced = pair[0].used <= pair[1].used ? pair[0] : pair[1];
             replaced = {key, r.value_or(0), m_clock, r.has_value(), true};
         }
     }
@@ -140,11 +140,12 @@ private:
     // Each x has two slots, side by side; a new result replaces the one used longer ago.
     static std::size_t Slot(std::uint64_t key)
     {
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kKeptBits)) & ~std::size_t{1};
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kKeptBits)) &
+            ~std::size_t{1};
     }
-    Kept* Find(std::uint64_t key)
+    Kept *Find(std::uint64_t key)
     {
-        Kept* pair = &m_kept[Slot(key)];
+        Kept *pair = &m_kept[Slot(key)];
         if (pair[0].filled && pair[0].key == key)
             return &pair[0];
         if (pair[1].filled && pair[1].key == key)
@@ -157,24 +158,24 @@ private:
         return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
     }
 
-    PlotEvaluator& m_evaluator;
+    PlotEvaluator &m_evaluator;
     int m_line;
     double m_step;
     std::array<double, kLargestGroup> m_xs{};
-    std::array<std::optional<double>, kLargestGroup> m_values{};  // results, before rounding
+    std::array<std::optional<double>, kLargestGroup> m_values{}; // results, before rounding
     std::array<std::size_t, kLargestGroup> m_missingAt{};
-    std::array<double, kLargestGroup> m_bound{};   // the evaluator's bound x of m_xs
+    std::array<double, kLargestGroup> m_bound{}; // the evaluator's bound x of m_xs
     std::array<double, kLargestGroup> m_missingX{};
     std::array<double, kLargestGroup> m_missingBound{};
     std::array<std::optional<double>, kLargestGroup> m_missingResults{};
-    std::uint32_t m_clock = 0;  // counts the groups
+    std::uint32_t m_clock = 0; // counts the groups
     std::vector<Kept> m_kept;
-    std::optional<double> m_rounded;  // the last walk value handed out
-    std::optional<double> m_alone;    // the last x evaluated alone
-    std::size_t m_count = 0;  // x evaluated ahead, m_xs[0..m_count)
-    std::size_t m_next = 0;   // the next of them the walk reaches
+    std::optional<double> m_rounded; // the last walk value handed out
+    std::optional<double> m_alone;   // the last x evaluated alone
+    std::size_t m_count = 0;         // x evaluated ahead, m_xs[0..m_count)
+    std::size_t m_next = 0;          // the next of them the walk reaches
     std::size_t m_group = kFirstGroup;
-    double m_last = 0;        // the x asked last
+    double m_last = 0; // the x asked last
     bool m_hasLast = false;
 };
 
@@ -187,12 +188,12 @@ class JumpSearchWalk
 {
 public:
     struct Outcome {
-        std::optional<double> inside;  // the first value inside, rounded; nothing when none is
-        double after = 0;              // one step past the last x looked at
-        int failures = 0;              // values that are not numbers among those looked at
+        std::optional<double> inside; // the first value inside, rounded; nothing when none is
+        double after = 0;             // one step past the last x looked at
+        int failures = 0;             // values that are not numbers among those looked at
     };
 
-    JumpSearchWalk(StepWalkValues& values, double step) : m_values(values), m_step(step) {}
+    JumpSearchWalk(StepWalkValues &values, double step) : m_values(values), m_step(step) {}
 
     // The bounds must stay the same for the walk's whole life, as they do within a redraw.
     Outcome Search(double start, double low, double high, std::size_t most)
@@ -203,7 +204,7 @@ public:
             Append(x, m_values.UnlessOutside(x, low, high), low, high);
         }
         // Only the last value of the walk can be inside: it ends there.
-        const Step& last = m_walk[m_front + std::min(Size(), most) - 1];
+        const Step &last = m_walk[m_front + std::min(Size(), most) - 1];
         Outcome outcome;
         if (last.kind == Kind::Inside)
             outcome.inside = last.value;
@@ -216,7 +217,7 @@ private:
     enum class Kind : std::uint8_t { Outside, Inside, Failed };
     struct Step {
         double x;
-        double value;                // the rounded value, when inside
+        double value; // the rounded value, when inside
         Kind kind;
         std::uint64_t failedThrough; // failed values from the walk's first up to this one
     };
@@ -224,7 +225,7 @@ private:
     // The kept walk is m_walk[m_front..]: dropping from the front only moves m_front, and the
     // dropped room is reused once it is as large as what is left.
     std::size_t Size() const { return m_walk.size() - m_front; }
-    const Step& Back() const { return m_walk.back(); }
+    const Step &Back() const { return m_walk.back(); }
 
     // Drops the kept walk's x before start, or the whole walk when start is not one of them.
     void Resume(double start)
@@ -241,7 +242,7 @@ private:
             m_front = 0;
         }
     }
-    void Append(double x, const std::optional<double>* v, double low, double high)
+    void Append(double x, const std::optional<double> *v, double low, double high)
     {
         Kind kind = Kind::Outside;
         if (v && !*v)
@@ -249,14 +250,15 @@ private:
         else if (v && **v <= high && **v >= low)
             kind = Kind::Inside;
         const std::uint64_t before = Size() == 0 ? m_failedBefore : Back().failedThrough;
-        m_walk.push_back({x, kind == Kind::Inside ? **v : 0.0, kind, before + (kind == Kind::Failed)});
+        m_walk.push_back(
+            {x, kind == Kind::Inside ? **v : 0.0, kind, before + (kind == Kind::Failed)});
     }
     static bool SameX(double a, double b)
     {
         return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
     }
 
-    StepWalkValues& m_values;
+    StepWalkValues &m_values;
     double m_step;
     std::vector<Step> m_walk;
     std::size_t m_front = 0;

@@ -16,8 +16,10 @@ bool registerApplicationFonts()
             if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0)
                 ok = false;
         }
-        QFont::insertSubstitution(QStringLiteral("Book Antiqua"), QString::fromLatin1(kSerifFontFamily));
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QString::fromLatin1(kSansFontFamily));
+        QFont::insertSubstitution(QStringLiteral("Book Antiqua"),
+                                  QString::fromLatin1(kSerifFontFamily));
+        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
+                                  QString::fromLatin1(kSansFontFamily));
         QFont::insertSubstitution(QStringLiteral("Courier"), QString::fromLatin1(kMonoFontFamily));
         return ok;
     }();

@@ -22,22 +22,19 @@ constexpr qsizetype kLineLimit = linoveta::kTypesetLineChars;
 constexpr qsizetype kGroupLimit = linoveta::kTypesetGroupChars;
 
 // Raised anywhere inside a line; PrintFormula turns it into the message.
-struct TypesetError : std::runtime_error
-{
+struct TypesetError : std::runtime_error {
     TypesetError() : std::runtime_error("typeset") {}
 };
 
 // A distance of fixed + perFont * FontSize units.
-struct Offset
-{
+struct Offset {
     double fixed = 0;
     double perFont = 0;
     double at(double fontSize) const { return fixed + perFont * fontSize; }
 };
 
 // What tells the three back ends apart; the algorithm below is shared.
-struct Profile
-{
+struct Profile {
     bool leadingSpaces = true;             // two spaces before the line
     double startRight = 0;                 // CurrentX moved right at the start
     double startDown = 11;                 // CurrentY moved down at the start
@@ -59,7 +56,7 @@ struct Profile
     double rootBarFractionRaise = 7;
     bool rootRestoresAfterFraction = true;
     double radicalDy = -2;
-    QString radicalFont;    // switched to for the plain radical sign, when set
+    QString radicalFont;     // switched to for the plain radical sign, when set
     QString radicalFontBack; // and back
     double tallDx = 2, tallDy = -9, tallTildeDown = 16;
     Offset numeratorUp{0, 0.6};
@@ -78,8 +75,8 @@ public:
             s.print(QStringLiteral("  "));
         s.setCurrentX(s.currentX() + p.startRight);
         const bool slash = text.contains(QLatin1Char('/'));
-        s.setCurrentY(s.currentY()
-                      + (p.startDownByFontWithSlash && slash ? s.fontSize() : p.startDown));
+        s.setCurrentY(s.currentY() +
+                      (p.startDownByFontWithSlash && slash ? s.fontSize() : p.startDown));
         double baseline = s.currentY();
 
         text.replace(QLatin1Char('S'), QLatin1String("sin"));

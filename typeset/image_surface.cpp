@@ -48,8 +48,7 @@ bool clipSegment(QPointF &a, QPointF &b, const QRectF &r)
 
 ImageSurface::ImageSurface(QSize sizePixels, RgbValue backColour, int ratio)
     : m_image(blankImage(sizePixels, backColour, std::max(ratio, 1))),
-      m_size(sizePixels.expandedTo(QSize(1, 1))),
-      m_ratio(std::max(ratio, 1))
+      m_size(sizePixels.expandedTo(QSize(1, 1))), m_ratio(std::max(ratio, 1))
 {
     setBackColor(backColour);
     fontChanged();
@@ -214,7 +213,8 @@ void ImageSurface::setShapePen(QPainter &painter, const QPen &pen) const
     }
 }
 
-template <typename Paint> void ImageSurface::paintShape(RgbValue colour, Paint fn)
+template <typename Paint>
+void ImageSurface::paintShape(RgbValue colour, Paint fn)
 {
     if (drawMode() == DrawMode::Copy) {
         QPainter &painter = copyPainter();
@@ -305,8 +305,9 @@ void ImageSurface::deviceLine(QPointF from, QPointF to, RgbValue colour)
 {
     const int width = drawWidth();
     const double margin = width + 2.0;
-    if (!clipSegment(from, to, QRectF(-margin, -margin, m_size.width() + 2 * margin,
-                                      m_size.height() + 2 * margin)))
+    if (!clipSegment(
+            from, to,
+            QRectF(-margin, -margin, m_size.width() + 2 * margin, m_size.height() + 2 * margin)))
         return;
     if (drawMode() == DrawMode::Copy) {
         useLinePen(colour, width);
@@ -332,7 +333,8 @@ void ImageSurface::deviceLines(const QLineF *lines, std::size_t count, RgbValue 
     }
     const int width = drawWidth();
     const double margin = width + 2.0;
-    const QRectF bounds(-margin, -margin, m_size.width() + 2 * margin, m_size.height() + 2 * margin);
+    const QRectF bounds(-margin, -margin, m_size.width() + 2 * margin,
+                        m_size.height() + 2 * margin);
     const bool fillsAxisLines = m_ratio == 1 && width == 1;
     bool drawn = false;
     for (std::size_t i = 0; i < count; ++i) {
@@ -342,7 +344,8 @@ void ImageSurface::deviceLines(const QLineF *lines, std::size_t count, RgbValue 
         if (!drawn)
             useLinePen(colour, width);
         drawn = true;
-        if (fillsAxisLines && (from.x() == to.x() || from.y() == to.y()) && fillAxisLine(from, to, colour))
+        if (fillsAxisLines && (from.x() == to.x() || from.y() == to.y()) &&
+            fillAxisLine(from, to, colour))
             continue;
         queueLine(from, to);
     }
@@ -365,7 +368,8 @@ void ImageSurface::deviceBox(QPointF a, QPointF b, RgbValue colour, BoxStyle sty
         }
         const bool xorMask = c != colour;
         setShapePen(painter, linePen(c, width));
-        painter.setBrush(QBrush(colourFromRgbValue(xorMask ? c : fillColour), fillBrushStyle(fill)));
+        painter.setBrush(
+            QBrush(colourFromRgbValue(xorMask ? c : fillColour), fillBrushStyle(fill)));
         painter.drawRect(rect);
     });
 }
@@ -378,7 +382,8 @@ void ImageSurface::deviceEllipse(QPointF centre, double radiusX, double radiusY,
     paintShape(colour, [&](QPainter &painter, RgbValue c) {
         const bool xorMask = c != colour;
         setShapePen(painter, linePen(c, width));
-        painter.setBrush(QBrush(colourFromRgbValue(xorMask ? c : fillColour), fillBrushStyle(fill)));
+        painter.setBrush(
+            QBrush(colourFromRgbValue(xorMask ? c : fillColour), fillBrushStyle(fill)));
         painter.drawEllipse(centre, radiusX, radiusY);
     });
 }
@@ -406,10 +411,9 @@ bool ImageSurface::deviceFloodFill(QPointF seed, RgbValue areaColour)
         return false;
     finishPainting();
     // The seed names a logical pixel; its block's first device pixel stands for it.
-    const long painted = m_floodFiller(m_image, int(std::floor(seed.x())) * m_ratio,
-                                       int(std::floor(seed.y())) * m_ratio,
-                                       colourFromRgbValue(areaColour).rgb(),
-                                       colourFromRgbValue(fillColor()).rgb(), fillStyle());
+    const long painted = m_floodFiller(
+        m_image, int(std::floor(seed.x())) * m_ratio, int(std::floor(seed.y())) * m_ratio,
+        colourFromRgbValue(areaColour).rgb(), colourFromRgbValue(fillColor()).rgb(), fillStyle());
     changed();
     return painted > 0;
 }

@@ -53,7 +53,10 @@ public:
     // up, and the screen scales the sharper picture down.
     static int ratioFor(double displayRatio);
     // The device pixels of the logical pixel (x, y).
-    QRect deviceBlock(int x, int y) const { return QRect(x * m_ratio, y * m_ratio, m_ratio, m_ratio); }
+    QRect deviceBlock(int x, int y) const
+    {
+        return QRect(x * m_ratio, y * m_ratio, m_ratio, m_ratio);
+    }
     // The colour of the logical pixel (x, y) (its block's top-left device pixel).
     QRgb pixelAt(int x, int y) const;
     // The picture with one pixel per logical pixel, as a bitmap file keeps it.
@@ -95,7 +98,8 @@ private:
     void flushLines() const;
     void finishPainting() const;
     // Paints through fn; in XOR mode the covered pixels' RGB bits are flipped by colour.
-    template <typename Paint> void paintShape(RgbValue colour, Paint fn);
+    template <typename Paint>
+    void paintShape(RgbValue colour, Paint fn);
     // Sets a shape's pen; on a denser picture an odd-width pen is moved half a logical pixel
     // so that it covers the blocks of the pixels it covers at ratio 1.
     void setShapePen(QPainter &painter, const QPen &pen) const;

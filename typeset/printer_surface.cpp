@@ -74,10 +74,7 @@ QSizeF PrinterSurface::deviceSize() const
     return m_printer.pageLayout().paintRectPixels(m_printer.resolution()).size();
 }
 
-double PrinterSurface::devicePixelsPerTwip() const
-{
-    return m_printer.resolution() / 1440.0;
-}
+double PrinterSurface::devicePixelsPerTwip() const { return m_printer.resolution() / 1440.0; }
 
 void PrinterSurface::fontChanged()
 {

@@ -10,8 +10,7 @@
 namespace linoveta {
 
 // One call that reached a RecordingSurface, with the drawing state it was made in.
-struct RecordedCall
-{
+struct RecordedCall {
     enum Kind { Text, LineEnd, Line, Box, Circle, Cls, Picture, FloodFill, NewPage, EndDoc };
     Kind kind = Text;
     QString text;          // Text: the characters printed

@@ -94,8 +94,14 @@ void Surface::setScale(double left, double top, double width, double height)
 
 void Surface::setScaleLeft(double left) { setScale(left, scaleTop(), scaleWidth(), scaleHeight()); }
 void Surface::setScaleTop(double top) { setScale(scaleLeft(), top, scaleWidth(), scaleHeight()); }
-void Surface::setScaleWidth(double width) { setScale(scaleLeft(), scaleTop(), width, scaleHeight()); }
-void Surface::setScaleHeight(double height) { setScale(scaleLeft(), scaleTop(), scaleWidth(), height); }
+void Surface::setScaleWidth(double width)
+{
+    setScale(scaleLeft(), scaleTop(), width, scaleHeight());
+}
+void Surface::setScaleHeight(double height)
+{
+    setScale(scaleLeft(), scaleTop(), scaleWidth(), height);
+}
 
 double Surface::scaleLeft() const { return m_scaleMode == ScaleMode::User ? m_userLeft : 0.0; }
 double Surface::scaleTop() const { return m_scaleMode == ScaleMode::User ? m_userTop : 0.0; }
@@ -205,7 +211,10 @@ void Surface::setFillStyle(int style)
 
 void Surface::setDrawWidth(int pixels) { m_drawWidth = pixels < 1 ? 1 : pixels; }
 
-void Surface::line(double x1, double y1, double x2, double y2) { line(x1, y1, x2, y2, m_foreColor); }
+void Surface::line(double x1, double y1, double x2, double y2)
+{
+    line(x1, y1, x2, y2, m_foreColor);
+}
 
 void Surface::line(double x1, double y1, double x2, double y2, RgbValue colour)
 {

@@ -34,9 +34,16 @@ enum class ScaleMode { User = 0, Twips = 1, Points = 2, Pixels = 3 };
 enum class DrawMode { Xor = 7, Copy = 13 };
 // 0 solid, 1 transparent, 2 horizontal, 3 vertical, 4 upward diagonal, 5 downward diagonal,
 // 6 cross, 7 diagonal cross.
-enum FillStyle { FillSolid = 0, FillTransparent = 1, FillHorizontal = 2, FillVertical = 3,
-                 FillUpwardDiagonal = 4, FillDownwardDiagonal = 5, FillCross = 6,
-                 FillDiagonalCross = 7 };
+enum FillStyle {
+    FillSolid = 0,
+    FillTransparent = 1,
+    FillHorizontal = 2,
+    FillVertical = 3,
+    FillUpwardDiagonal = 4,
+    FillDownwardDiagonal = 5,
+    FillCross = 6,
+    FillDiagonalCross = 7
+};
 // The brush pattern of a fill style; transparent and unknown styles paint nothing.
 Qt::BrushStyle fillBrushStyle(int fillStyle);
 
@@ -184,8 +191,8 @@ protected:
     static bool mappable(QPointF pixel)
     {
         constexpr double limit = 1.0e7;
-        return std::isfinite(pixel.x()) && std::isfinite(pixel.y()) && std::fabs(pixel.x()) < limit
-            && std::fabs(pixel.y()) < limit;
+        return std::isfinite(pixel.x()) && std::isfinite(pixel.y()) &&
+            std::fabs(pixel.x()) < limit && std::fabs(pixel.y()) < limit;
     }
 
 private:

@@ -21,10 +21,10 @@ int ListWidthForText(const QTreeWidget &list, qreal text)
     // An item view keeps the focus frame's margin and one pixel on either side of a text.
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
     // The view cuts a text whose laid-out width, a fraction of a pixel, exceeds the room.
-    const int column = std::max(static_cast<int>(std::ceil(text)) + 2 * margin,
-                                list.header()->sectionSizeHint(0));
-    return column + style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list)
-        + 2 * list.frameWidth();
+    const int column =
+        std::max(static_cast<int>(std::ceil(text)) + 2 * margin, list.header()->sectionSizeHint(0));
+    return column + style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list) +
+        2 * list.frameWidth();
 }
 
 } // namespace
@@ -86,9 +86,8 @@ bool CoordinateList::showEntries(const std::vector<CoordinateEntry> &entries)
     }
     addTopLevelItems(items);
     // Each text was measured when it was set; a redraw that lists the same texts measures none.
-    const qreal widest = m_textWidths.empty()
-                             ? 0
-                             : *std::max_element(m_textWidths.begin(), m_textWidths.end());
+    const qreal widest =
+        m_textWidths.empty() ? 0 : *std::max_element(m_textWidths.begin(), m_textWidths.end());
     const int fitted = std::min(ListWidthForText(*this, widest), parentWidget()->width());
     const bool widthChanged = fitted != width();
     if (widthChanged)

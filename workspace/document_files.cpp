@@ -42,8 +42,8 @@ QString WithDefaultExt(const QString &path, const QString &ext)
     return path + QLatin1Char('.') + ext;
 }
 
-std::optional<QString> AskForSaveName(CommonDialogSettings &dialog,
-                                      platform::FileDialogs &files, QWidget *parent)
+std::optional<QString> AskForSaveName(CommonDialogSettings &dialog, platform::FileDialogs &files,
+                                      QWidget *parent)
 {
     const std::optional<QString> chosen = files.saveFile(parent, RequestFrom(dialog, true));
     if (!chosen || chosen->isEmpty())
@@ -96,9 +96,10 @@ SaveOutcome SaveGraphBitmap(CommonDialogSettings &dialog, platform::FileDialogs 
     QBuffer buffer(&bytes);
     if (picture.isNull() || !buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "BMP"))
         return SaveOutcome::Failed;
-    return WriteFileAtomically(*path, std::string_view(bytes.constData(), std::size_t(bytes.size())))
-               ? SaveOutcome::Saved
-               : SaveOutcome::Failed;
+    return WriteFileAtomically(*path,
+                               std::string_view(bytes.constData(), std::size_t(bytes.size())))
+        ? SaveOutcome::Saved
+        : SaveOutcome::Failed;
 }
 
 } // namespace linoveta

@@ -22,7 +22,7 @@ class FileDialogs;
 // next; each routine below sets the ones it needs.
 struct CommonDialogSettings {
     QString title;
-    QString filter;       // in Qt's form: the caption stays visible, the pattern is in brackets
+    QString filter; // in Qt's form: the caption stays visible, the pattern is in brackets
     int filterIndex = 1;
     QString defaultExt;
     QString initDir;
@@ -38,7 +38,7 @@ SaveOutcome SaveGraphData(const std::string &data, CommonDialogSettings &dialog,
                           QString &fileName);
 // The text of the chosen file, or why there is none.
 FileReadResult LoadGraphData(CommonDialogSettings &dialog, platform::FileDialogs &files,
-                          QWidget *parent, const QString &folder, QString &fileName);
+                             QWidget *parent, const QString &folder, QString &fileName);
 // Saves the picture as a Windows bitmap; a cancel or a failed write ends silently.
 SaveOutcome SaveGraphBitmap(CommonDialogSettings &dialog, platform::FileDialogs &files,
                             QWidget *parent, const QString &folder, QString &fileName,

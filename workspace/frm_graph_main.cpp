@@ -50,7 +50,8 @@ namespace {
 // Whether files can be created in `folder` (permission bits do not tell for root).
 bool canWriteIn(const QString &folder)
 {
-    QFile probe(folder + QStringLiteral("/.write-test-") + QUuid::createUuid().toString(QUuid::Id128));
+    QFile probe(folder + QStringLiteral("/.write-test-") +
+                QUuid::createUuid().toString(QUuid::Id128));
     if (!probe.open(QIODevice::WriteOnly))
         return false;
     probe.close();
@@ -107,7 +108,8 @@ void PlotPicture::displayRatioChanged()
 void PlotPicture::emitMouse(QMouseEvent *event, int kind)
 {
     // Presses and releases name their own button, moves the buttons held.
-    const Qt::MouseButtons buttons = kind == 1 ? event->buttons() : Qt::MouseButtons(event->button());
+    const Qt::MouseButtons buttons =
+        kind == 1 ? event->buttons() : Qt::MouseButtons(event->button());
     int button = 0;
     if (buttons & Qt::LeftButton)
         button |= 1;
@@ -184,7 +186,8 @@ frmGraphMain::frmGraphMain(Program &program, platform::Platform platform, QWidge
     buildToolbar();
     m_graphCommands = std::make_unique<GraphCommands>(static_cast<GraphCommandsHost &>(*this));
     makePointPanel();
-    m_calculateArea = std::make_unique<CalculateAreaCommand>(static_cast<DialogCommandsHost &>(*this));
+    m_calculateArea =
+        std::make_unique<CalculateAreaCommand>(static_cast<DialogCommandsHost &>(*this));
     m_documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
@@ -200,16 +203,16 @@ frmGraphMain::~frmGraphMain()
 
 void frmGraphMain::Form_Load()
 {
-    m_program.CommandFile = m_commandLine.trimmed();                        // 1
-    InitPointGrid(*m_ui.MSFlexGrid1);                                            // 2
-    m_ui.Combo1->setCurrentIndex(0);                                             // 3
-    m_program.fit = RegressionObject();                                     // 4
+    m_program.CommandFile = m_commandLine.trimmed(); // 1
+    InitPointGrid(*m_ui.MSFlexGrid1);                // 2
+    m_ui.Combo1->setCurrentIndex(0);                 // 3
+    m_program.fit = RegressionObject();              // 4
     m_program.fit.Degree(1);
-    m_program.graph.XMin = -20;                                             // 5
+    m_program.graph.XMin = -20; // 5
     m_program.graph.XMax = 20;
     m_program.graph.YMin = -20;
     m_program.graph.YMax = 20;
-    for (Tool slot : {Tool::Graph, Tool::Evaluate, Tool::Area})             // 6
+    for (Tool slot : {Tool::Graph, Tool::Evaluate, Tool::Area}) // 6
         m_ui.toolbarButtons[slot].action->setEnabled(false);
     m_ui.mnuGraphIt->setEnabled(false);
     m_ui.mnuEvaluate->setEnabled(false);
@@ -220,16 +223,16 @@ void frmGraphMain::Form_Load()
     // mask comes with it; the splash below is modal, so no key arrives before step 13.
     m_program.engine.Start();
     // 8: no system-wide font setting is touched; our own text is drawn antialiased.
-    centralWidget()->update();                                              // 9
+    centralWidget()->update(); // 9
 
     // 10: the user's documents folder stands in for the program's: a build tree or a folder on
     // PATH is no place for documents.
     m_savedProblems = MakeSavedProblemsFolder(m_documentsFolder);
 
-    showSplash();                                                           // 11
-    GraphFunctions();                                                       // 12
-    show();                                                                 // 14
-    if (!m_program.CommandFile.isEmpty()) {                                 // 15
+    showSplash();                           // 11
+    GraphFunctions();                       // 12
+    show();                                 // 14
+    if (!m_program.CommandFile.isEmpty()) { // 15
         // A message about the document must appear centred over the placed window, so the
         // window manager is given the time to map and place it first.
         QElapsedTimer waited;
@@ -240,7 +243,7 @@ void frmGraphMain::Form_Load()
         mnuLoad_Click();
     }
     m_program.CommandFile.clear();
-    m_ui.Paper[0]->setFocus(Qt::OtherFocusReason);                               // 16
+    m_ui.Paper[0]->setFocus(Qt::OtherFocusReason); // 16
     if (isActiveWindow() && QApplication::focusWidget() == m_ui.Paper[0])
         return;
     // Without window activation no focus event arrives; the box is still the current line.

@@ -25,7 +25,6 @@
 #include <memory>
 #include <vector>
 
-
 namespace linoveta {
 
 class RegressionObject;
@@ -121,7 +120,7 @@ public:
     GraphCommands &graphCommands();
 
     // ---- Documents and printing ----
-    CommonDialogSettings CommonDialog1;   // carries its settings from one use to the next
+    CommonDialogSettings CommonDialog1; // carries its settings from one use to the next
     // The printer of the run (a Qt printer unless a test gives another).
     void setPrinter(std::unique_ptr<PrinterService> printer);
     PrinterService &printer();
@@ -178,33 +177,33 @@ public slots:
     void mnuGraphExit_Click();
 
     // ---- Graph window, point series, documents, printing, dialogs ----
-    void mnuGraphIt_Click();          // graph window and view
-    void GraphFunctions() override;   // formula-mode redraw
-    void formPaint();                 // the plotter alone
+    void mnuGraphIt_Click();        // graph window and view
+    void GraphFunctions() override; // formula-mode redraw
+    void formPaint();               // the plotter alone
     void AutoFitGraph();
     void ZoomIn();
     void ZoomOut();
     void mnuGraphReset_Click();
-    void Command2_Click();            // zoom buttons beside the plot
+    void Command2_Click(); // zoom buttons beside the plot
     void Command6_Click();
     void frmGraph_KeyDown(int keyCode, int shift);
     void frmGraph_MouseDown(int button, int shift, float x, float y);
     void frmGraph_MouseMove(int button, int shift, float x, float y);
     void frmGraph_MouseUp(int button, int shift, float x, float y);
-    void mnuPtSeries_Click();         // point series
+    void mnuPtSeries_Click(); // point series
     void Check1_Click();
     void DrawPointSeries();
     void ClearPointSeries();
     void Text2_KeyPress(int keyAscii);
     void Text3_KeyPress(int keyAscii);
-    void mnuSave_Click();             // documents
+    void mnuSave_Click(); // documents
     void mnuLoad_Click();
     void mnuBitMap_Click();
-    void mnuGraphPrint_Click();       // printing
+    void mnuGraphPrint_Click(); // printing
     void mnuGraphPrintSetup_Click();
     void PrintTheGraph();
-    void mnuShade_Click();            // Calculate Area loop
-    void mnuEvaluate_Click();         // dialogs
+    void mnuShade_Click();    // Calculate Area loop
+    void mnuEvaluate_Click(); // dialogs
     void mnuLineW_Click();
     void mnuAbout_Click();
     void MakeGraphable() {}
@@ -282,7 +281,7 @@ private:
     QString m_commandLine;
     QString m_documentsFolder;
     QString m_savedProblems;
-    int m_blinkerTop = 1700;   // the new-line button's top in twips, 840 lower per row shown
+    int m_blinkerTop = 1700; // the new-line button's top in twips, 840 lower per row shown
     int m_splashDelay = 3000;
     std::unique_ptr<PrinterService> m_printer;
     QPointer<frmPrintSetup> m_printOptions;
@@ -291,8 +290,8 @@ private:
     frmPrintSetup *openPrintOptions(QWidget *parent);
     bool printGraphPage();
     void applyDocument(const GraphDocument &document);
-    std::unique_ptr<GraphCommands> m_graphCommands;   // made once the plot picture exists
-    std::unique_ptr<PointSeriesPanel> m_pointPanel;   // made once the panel's widgets exist
+    std::unique_ptr<GraphCommands> m_graphCommands; // made once the plot picture exists
+    std::unique_ptr<PointSeriesPanel> m_pointPanel; // made once the panel's widgets exist
     std::unique_ptr<CalculateAreaPrompt> m_calculateArea;
 };
 

@@ -49,13 +49,15 @@ void frmGraphMain::Picture1_Click(int index)
 {
     if (index < 0 || index > 6)
         return;
-    m_ui.Picture1[index]->setBackColor(m_platform.colors->chooseColor(this, m_ui.Picture1[index]->backColor()));
+    m_ui.Picture1[index]->setBackColor(
+        m_platform.colors->chooseColor(this, m_ui.Picture1[index]->backColor()));
     redrawAfterDisplayChange(false);
 }
 
 void frmGraphMain::mnuGraphGridColor_Click()
 {
-    const RgbValue chosen = m_platform.colors->chooseColor(this, ColourFromText(m_program.graph.GridColor).value_or(0));
+    const RgbValue chosen =
+        m_platform.colors->chooseColor(this, ColourFromText(m_program.graph.GridColor).value_or(0));
     m_program.graph.GridColor = ColourText(chosen);
     redrawAfterDisplayChange(false);
 }

@@ -92,13 +92,14 @@ namespace {
 
 // Lets the replayed keys change the tables but keeps the window's side of each key for the
 // end: the boxes are typeset and the commands enabled once, from the finished lines.
-class ReplayObserver final : public EngineObserver {
+class ReplayObserver final : public EngineObserver
+{
 public:
     explicit ReplayObserver(EngineObserver &window) : m_window(window) {}
     void GraphFunctions() override { m_window.GraphFunctions(); }
     void finish(const FormulaTables &t)
     {
-        m_window.RedrawFormulaBoxes();  // also sets LastFunction, which CanGraph reads
+        m_window.RedrawFormulaBoxes(); // also sets LastFunction, which CanGraph reads
         m_window.SetGraphCommandsEnabled(CanGraph(t));
     }
 

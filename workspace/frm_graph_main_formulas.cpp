@@ -21,7 +21,6 @@
 #include "graph/program.h"
 #include "graph/regression_object.h"
 
-
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -141,8 +140,9 @@ void frmGraphMain::insertFunction(int letter)
 
 void frmGraphMain::mnuClearData_Click()
 {
-    if (m_platform.messages->question(this, QStringLiteral("Are you sure you would like to erase all the data?"))
-        != platform::Answer::Yes)
+    if (m_platform.messages->question(
+            this, QStringLiteral("Are you sure you would like to erase all the data?")) !=
+        platform::Answer::Yes)
         return;
     m_program.graph.UserWindow = false;
     m_ui.toolbarButtons[Tool::Graph].action->setEnabled(false);
@@ -176,10 +176,7 @@ void frmGraphMain::mnuClearData_Click()
         Paper_GotFocus(0);
 }
 
-void frmGraphMain::ClearPlotBuffers()
-{
-    m_program.breaks.Clear();
-}
+void frmGraphMain::ClearPlotBuffers() { m_program.breaks.Clear(); }
 
 void frmGraphMain::ClearFormulas()
 {
@@ -192,9 +189,9 @@ void frmGraphMain::ClearFormulas()
 
 void frmGraphMain::SetGraphCommandsEnabled(bool enabled)
 {
-    for (QAction *a : {m_ui.toolbarButtons[Tool::Graph].action,
-                       m_ui.toolbarButtons[Tool::Evaluate].action, m_ui.toolbarButtons[Tool::Area].action,
-                       m_ui.mnuGraphIt, m_ui.mnuEvaluate, m_ui.mnuShade})
+    for (QAction *a :
+         {m_ui.toolbarButtons[Tool::Graph].action, m_ui.toolbarButtons[Tool::Evaluate].action,
+          m_ui.toolbarButtons[Tool::Area].action, m_ui.mnuGraphIt, m_ui.mnuEvaluate, m_ui.mnuShade})
         a->setEnabled(enabled);
 }
 

@@ -123,7 +123,8 @@ void frmGraphMain::placeCoordinateList(const QRect &where) { m_ui.ListView1->set
 void frmGraphMain::focusCurrentFormula()
 {
     const int current = m_program.engine.tables.CurrentFunction;
-    if (current >= 0 && current < static_cast<int>(m_ui.Paper.size()) && m_ui.Paper[static_cast<std::size_t>(current)])
+    if (current >= 0 && current < static_cast<int>(m_ui.Paper.size()) &&
+        m_ui.Paper[static_cast<std::size_t>(current)])
         m_ui.Paper[static_cast<std::size_t>(current)]->setFocus(Qt::OtherFocusReason);
 }
 

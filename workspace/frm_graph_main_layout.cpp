@@ -284,9 +284,6 @@ void frmGraphMain::buildPointPanel(QWidget &parent)
     m_ui.Command7->hide();
 }
 
-void frmGraphMain::placeBlinker()
-{
-    m_ui.Blinker->move(twips(kBlinkerLeft), twips(m_blinkerTop));
-}
+void frmGraphMain::placeBlinker() { m_ui.Blinker->move(twips(kBlinkerLeft), twips(m_blinkerTop)); }
 
 } // namespace linoveta

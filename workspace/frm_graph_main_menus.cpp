@@ -101,58 +101,59 @@ private:
 void BuildFileMenu(const MenuBuilder &m, MainWindowControls &ui)
 {
     ui.mnuGraphFile = m.top("mnuGraphFile", QStringLiteral("&File"));
-    m.item(ui.mnuGraphFile, ui.mnuGraphPrint, "mnuGraphPrint", QStringLiteral("&Print Graph"), m.ctrl(Qt::Key_P),
-         &frmGraphMain::mnuGraphPrint_Click);
-    m.item(ui.mnuGraphFile, ui.mnuGraphPrintSetup, "mnuGraphPrintSetup", QStringLiteral("Print &Setup"), m.none,
-         &frmGraphMain::mnuGraphPrintSetup_Click);
+    m.item(ui.mnuGraphFile, ui.mnuGraphPrint, "mnuGraphPrint", QStringLiteral("&Print Graph"),
+           m.ctrl(Qt::Key_P), &frmGraphMain::mnuGraphPrint_Click);
+    m.item(ui.mnuGraphFile, ui.mnuGraphPrintSetup, "mnuGraphPrintSetup",
+           QStringLiteral("Print &Setup"), m.none, &frmGraphMain::mnuGraphPrintSetup_Click);
     m.separator(ui.mnuGraphFile, "mnuGraphBreak1");
-    m.item(ui.mnuGraphFile, ui.mnuSave, "mnuSave", QStringLiteral("Save Graph Data"), m.ctrl(Qt::Key_S),
-         &frmGraphMain::mnuSave_Click);
-    m.item(ui.mnuGraphFile, ui.mnuLoad, "mnuLoad", QStringLiteral("Load Graph Data"), m.ctrl(Qt::Key_L),
-         &frmGraphMain::mnuLoad_Click);
+    m.item(ui.mnuGraphFile, ui.mnuSave, "mnuSave", QStringLiteral("Save Graph Data"),
+           m.ctrl(Qt::Key_S), &frmGraphMain::mnuSave_Click);
+    m.item(ui.mnuGraphFile, ui.mnuLoad, "mnuLoad", QStringLiteral("Load Graph Data"),
+           m.ctrl(Qt::Key_L), &frmGraphMain::mnuLoad_Click);
     m.separator(ui.mnuGraphFile, "mnuGGFe");
-    m.item(ui.mnuGraphFile, ui.mnuBitMap, "mnuBitMap", QStringLiteral("Save Graph As Bitmap"), m.none,
-         &frmGraphMain::mnuBitMap_Click);
+    m.item(ui.mnuGraphFile, ui.mnuBitMap, "mnuBitMap", QStringLiteral("Save Graph As Bitmap"),
+           m.none, &frmGraphMain::mnuBitMap_Click);
     m.separator(ui.mnuGraphFile, "qht");
-    m.item(ui.mnuGraphFile, ui.mnuGraphExit, "mnuGraphExit", QStringLiteral("&Exit"), m.ctrl(Qt::Key_X),
-         &frmGraphMain::mnuGraphExit_Click);
+    m.item(ui.mnuGraphFile, ui.mnuGraphExit, "mnuGraphExit", QStringLiteral("&Exit"),
+           m.ctrl(Qt::Key_X), &frmGraphMain::mnuGraphExit_Click);
 }
 
 // Functions: Graph!, the insert commands, Evaluate f(x), Calculate Area and the point series.
 void BuildFunctionsMenu(const MenuBuilder &m, MainWindowControls &ui)
 {
     ui.mnuFunctions = m.top("mnuFunctions", QStringLiteral("F&unctions"));
-    m.item(ui.mnuFunctions, ui.mnuGraphIt, "mnuGraphIt", QStringLiteral("&Graph!"), QKeySequence(Qt::Key_F3),
-         &frmGraphMain::mnuGraphIt_Click);
+    m.item(ui.mnuFunctions, ui.mnuGraphIt, "mnuGraphIt", QStringLiteral("&Graph!"),
+           QKeySequence(Qt::Key_F3), &frmGraphMain::mnuGraphIt_Click);
     m.separator(ui.mnuFunctions, "abc");
     m.item(ui.mnuFunctions, ui.mnuInsertF, "mnuInsertF", QStringLiteral("&Insert Function"),
-         QKeySequence(Qt::Key_F4), &frmGraphMain::mnuInsertF_Click);
-    m.item(ui.mnuFunctions, ui.mnuClearData, "mnuClearData", QStringLiteral("Clear &Data"), m.ctrl(Qt::Key_C),
-         &frmGraphMain::mnuClearData_Click);
+           QKeySequence(Qt::Key_F4), &frmGraphMain::mnuInsertF_Click);
+    m.item(ui.mnuFunctions, ui.mnuClearData, "mnuClearData", QStringLiteral("Clear &Data"),
+           m.ctrl(Qt::Key_C), &frmGraphMain::mnuClearData_Click);
     m.separator(ui.mnuFunctions, "aji");
-    m.item(ui.mnuFunctions, ui.mnuExponent, "mnuExponent", QStringLiteral("Insert &Exponent (^)"), m.none,
-         &frmGraphMain::mnuExponent_Click);
-    m.item(ui.mnuFunctions, ui.mnuRoot, "mnuRoot", QStringLiteral("Insert &Root"), m.ctrl(Qt::Key_R),
-         &frmGraphMain::mnuRoot_Click);
-    m.item(ui.mnuFunctions, ui.mnuInsertPi, "mnuInsertPi", QStringLiteral("Insert &Pi"), m.ctrl(Qt::Key_I),
-         &frmGraphMain::mnuInsertPi_Click);
-    m.item(ui.mnuFunctions, ui.mnuInsertAbs, "mnuInsertAbs", QStringLiteral("Insert Absolute &Value (|)"), m.none,
-         &frmGraphMain::mnuInsertAbs_Click);
-    ui.mnuTrigMenu = m.submenu(ui.mnuFunctions, ui.mnuTrig, "mnuTrig", QStringLiteral("Insert &Trig Functions"));
+    m.item(ui.mnuFunctions, ui.mnuExponent, "mnuExponent", QStringLiteral("Insert &Exponent (^)"),
+           m.none, &frmGraphMain::mnuExponent_Click);
+    m.item(ui.mnuFunctions, ui.mnuRoot, "mnuRoot", QStringLiteral("Insert &Root"),
+           m.ctrl(Qt::Key_R), &frmGraphMain::mnuRoot_Click);
+    m.item(ui.mnuFunctions, ui.mnuInsertPi, "mnuInsertPi", QStringLiteral("Insert &Pi"),
+           m.ctrl(Qt::Key_I), &frmGraphMain::mnuInsertPi_Click);
+    m.item(ui.mnuFunctions, ui.mnuInsertAbs, "mnuInsertAbs",
+           QStringLiteral("Insert Absolute &Value (|)"), m.none, &frmGraphMain::mnuInsertAbs_Click);
+    ui.mnuTrigMenu =
+        m.submenu(ui.mnuFunctions, ui.mnuTrig, "mnuTrig", QStringLiteral("Insert &Trig Functions"));
     m.item(ui.mnuTrigMenu, ui.mnuSin, "mnuSin", QStringLiteral("Insert &Sine"), m.ctrl(Qt::Key_F1),
-         &frmGraphMain::mnuSin_Click);
-    m.item(ui.mnuTrigMenu, ui.mnuCos, "mnuCos", QStringLiteral("Insert &Cosine"), m.ctrl(Qt::Key_F2),
-         &frmGraphMain::mnuCos_Click);
-    m.item(ui.mnuTrigMenu, ui.mnuTan, "mnuTan", QStringLiteral("Insert &Tangent"), m.ctrl(Qt::Key_F3),
-         &frmGraphMain::mnuTan_Click);
+           &frmGraphMain::mnuSin_Click);
+    m.item(ui.mnuTrigMenu, ui.mnuCos, "mnuCos", QStringLiteral("Insert &Cosine"),
+           m.ctrl(Qt::Key_F2), &frmGraphMain::mnuCos_Click);
+    m.item(ui.mnuTrigMenu, ui.mnuTan, "mnuTan", QStringLiteral("Insert &Tangent"),
+           m.ctrl(Qt::Key_F3), &frmGraphMain::mnuTan_Click);
     m.separator(ui.mnuFunctions, "ziu");
     m.item(ui.mnuFunctions, ui.mnuEvaluate, "mnuEvaluate", QStringLiteral("Evaluate &f(x)"),
-         QKeySequence(Qt::Key_F5), &frmGraphMain::mnuEvaluate_Click);
-    m.item(ui.mnuFunctions, ui.mnuShade, "mnuShade", QStringLiteral("Calculate &Area"), QKeySequence(Qt::Key_F6),
-         &frmGraphMain::mnuShade_Click);
+           QKeySequence(Qt::Key_F5), &frmGraphMain::mnuEvaluate_Click);
+    m.item(ui.mnuFunctions, ui.mnuShade, "mnuShade", QStringLiteral("Calculate &Area"),
+           QKeySequence(Qt::Key_F6), &frmGraphMain::mnuShade_Click);
     m.separator(ui.mnuFunctions, "pop");
     m.item(ui.mnuFunctions, ui.mnuPtSeries, "mnuPtSeries", QStringLiteral("Regression Anal&ysis"),
-         QKeySequence(Qt::Key_F7), &frmGraphMain::mnuPtSeries_Click);
+           QKeySequence(Qt::Key_F7), &frmGraphMain::mnuPtSeries_Click);
     ui.mnuPtSeries->setCheckable(true);
 }
 
@@ -160,28 +161,31 @@ void BuildFunctionsMenu(const MenuBuilder &m, MainWindowControls &ui)
 void BuildOptionsMenu(const MenuBuilder &m, MainWindowControls &ui)
 {
     ui.mnuGraphOptions = m.top("mnuGraphOptions", QStringLiteral("Graph &Options"));
-    m.item(ui.mnuGraphOptions, ui.mnuToggleCoordinates, "mnuToggleCoordinates", QStringLiteral("Toggle &Coordinates"),
-         QKeySequence(Qt::Key_F8), &frmGraphMain::mnuToggleCoordinates_Click);
+    m.item(ui.mnuGraphOptions, ui.mnuToggleCoordinates, "mnuToggleCoordinates",
+           QStringLiteral("Toggle &Coordinates"), QKeySequence(Qt::Key_F8),
+           &frmGraphMain::mnuToggleCoordinates_Click);
     ui.mnuToggleCoordinates->setCheckable(true);
-    m.item(ui.mnuGraphOptions, ui.mnuGraphQuadrant, "mnuGraphQuadrant", QStringLiteral("Toggle &Quadrants"),
-         QKeySequence(Qt::Key_F9), &frmGraphMain::mnuGraphQuadrant_Click);
+    m.item(ui.mnuGraphOptions, ui.mnuGraphQuadrant, "mnuGraphQuadrant",
+           QStringLiteral("Toggle &Quadrants"), QKeySequence(Qt::Key_F9),
+           &frmGraphMain::mnuGraphQuadrant_Click);
     ui.mnuGraphQuadrant->setCheckable(true);
     m.separator(ui.mnuGraphOptions, "mnuGraphBreak2");
-    m.item(ui.mnuGraphOptions, ui.mnuHideGrid, "mnuHideGrid", QStringLiteral("&Hide Grid"), m.ctrl(Qt::Key_H),
-         &frmGraphMain::mnuHideGrid_Click);
+    m.item(ui.mnuGraphOptions, ui.mnuHideGrid, "mnuHideGrid", QStringLiteral("&Hide Grid"),
+           m.ctrl(Qt::Key_H), &frmGraphMain::mnuHideGrid_Click);
     ui.mnuHideGrid->setCheckable(true);
     ui.mnuGraphSettingsMenu = m.submenu(ui.mnuGraphOptions, ui.mnuGraphSettings, "mnuGraphSettings",
-                                   QStringLiteral("&Change Colors"));
-    m.item(ui.mnuGraphSettingsMenu, ui.mnuGraphGridColor, "mnuGraphGridColor", QStringLiteral("&Grid Color"), m.none,
-         &frmGraphMain::mnuGraphGridColor_Click);
-    m.item(ui.mnuGraphSettingsMenu, ui.mnuBackColor, "mnuBackColor", QStringLiteral("&Background Color"), m.none,
-         &frmGraphMain::mnuBackColor_Click);
+                                        QStringLiteral("&Change Colors"));
+    m.item(ui.mnuGraphSettingsMenu, ui.mnuGraphGridColor, "mnuGraphGridColor",
+           QStringLiteral("&Grid Color"), m.none, &frmGraphMain::mnuGraphGridColor_Click);
+    m.item(ui.mnuGraphSettingsMenu, ui.mnuBackColor, "mnuBackColor",
+           QStringLiteral("&Background Color"), m.none, &frmGraphMain::mnuBackColor_Click);
     m.separator(ui.mnuGraphSettingsMenu, "mnuGraphBreak5");
-    m.item(ui.mnuGraphSettingsMenu, ui.mnuGraphDefault, "mnuGraphDefault", QStringLiteral("&Default Colors"),
-         m.ctrl(Qt::Key_D), &frmGraphMain::mnuGraphDefault_Click);
+    m.item(ui.mnuGraphSettingsMenu, ui.mnuGraphDefault, "mnuGraphDefault",
+           QStringLiteral("&Default Colors"), m.ctrl(Qt::Key_D),
+           &frmGraphMain::mnuGraphDefault_Click);
     m.separator(ui.mnuGraphOptions, "faege");
     m.item(ui.mnuGraphOptions, ui.mnuLineW, "mnuLineW", QStringLiteral("Line Width"), m.none,
-         &frmGraphMain::mnuLineW_Click);
+           &frmGraphMain::mnuLineW_Click);
 }
 
 // Graph Window (Reset, Zoom In, Zoom Out) and Help.
@@ -189,28 +193,29 @@ void BuildWindowAndHelpMenus(const MenuBuilder &m, MainWindowControls &ui)
 {
     ui.mnuGraphWindowMenu = m.top("mnuGraphWindow", QStringLiteral("Graph &Window"));
     ui.mnuGraphWindow = ui.mnuGraphWindowMenu->menuAction();
-    m.item(ui.mnuGraphWindowMenu, ui.mnuGraphReset, "mnuGraphReset", QStringLiteral("&Reset"), m.none,
-         &frmGraphMain::mnuGraphReset_Click);
+    m.item(ui.mnuGraphWindowMenu, ui.mnuGraphReset, "mnuGraphReset", QStringLiteral("&Reset"),
+           m.none, &frmGraphMain::mnuGraphReset_Click);
     m.separator(ui.mnuGraphWindowMenu, "mnuGraphBreak3");
-    m.item(ui.mnuGraphWindowMenu, ui.mnuGraphZoomIn, "mnuGraphZoomIn", QStringLiteral("Zoom &In"), m.none,
-         &frmGraphMain::ZoomIn);
-    m.item(ui.mnuGraphWindowMenu, ui.mnuGraphZoomOut, "mnuGraphZoomOut", QStringLiteral("Zoom &Out"), m.none,
-         &frmGraphMain::ZoomOut);
+    m.item(ui.mnuGraphWindowMenu, ui.mnuGraphZoomIn, "mnuGraphZoomIn", QStringLiteral("Zoom &In"),
+           m.none, &frmGraphMain::ZoomIn);
+    m.item(ui.mnuGraphWindowMenu, ui.mnuGraphZoomOut, "mnuGraphZoomOut",
+           QStringLiteral("Zoom &Out"), m.none, &frmGraphMain::ZoomOut);
 
     ui.mnuHelp = m.top("mnuHelp", QStringLiteral("&Help"));
     m.item(ui.mnuHelp, ui.mnuHelpTopics, "mnuHelpTopics", QStringLiteral("Help &Topics"), m.none,
-         &frmGraphMain::mnuHelpTopics_Click);
-    ui.mnuWebMenu = m.submenu(ui.mnuHelp, ui.mnuWeb, "mnuWeb", QStringLiteral("Talvoran on the &Web"));
+           &frmGraphMain::mnuHelpTopics_Click);
+    ui.mnuWebMenu =
+        m.submenu(ui.mnuHelp, ui.mnuWeb, "mnuWeb", QStringLiteral("Talvoran on the &Web"));
     m.item(ui.mnuWebMenu, ui.mnuLinoveta, "mnuLinoveta", QStringLiteral("&Linoveta"), m.none,
-         &frmGraphMain::mnuLinoveta_Click);
-    m.item(ui.mnuWebMenu, ui.mnuHomePage, "mnuHomePage", QStringLiteral("Talvoran &Home Page"), m.none,
-         &frmGraphMain::mnuHomePage_Click);
+           &frmGraphMain::mnuLinoveta_Click);
+    m.item(ui.mnuWebMenu, ui.mnuHomePage, "mnuHomePage", QStringLiteral("Talvoran &Home Page"),
+           m.none, &frmGraphMain::mnuHomePage_Click);
     m.separator(ui.mnuWebMenu, "mnubebe");
-    m.item(ui.mnuWebMenu, ui.mnuOnlineSupport, "mnuOnlineSupport", QStringLiteral("Online Support"), m.none,
-         &frmGraphMain::mnuOnlineSupport_Click);
+    m.item(ui.mnuWebMenu, ui.mnuOnlineSupport, "mnuOnlineSupport", QStringLiteral("Online Support"),
+           m.none, &frmGraphMain::mnuOnlineSupport_Click);
     m.separator(ui.mnuHelp, "mnuhyhy");
     m.item(ui.mnuHelp, ui.mnuAbout, "mnuAbout", QStringLiteral("&About Linoveta"), m.none,
-         &frmGraphMain::mnuAbout_Click);
+           &frmGraphMain::mnuAbout_Click);
 }
 
 } // namespace
@@ -226,10 +231,10 @@ void frmGraphMain::buildMenus()
     // Hidden from the menu bar: only the read-out's pop-up.
     m_ui.mnuRoundOptions = new QMenu(QStringLiteral("Round Options"), this);
     m_ui.mnuRoundOptions->setObjectName(QStringLiteral("mnuRoundOptions"));
-    m.item(m_ui.mnuRoundOptions, m_ui.mnuNearWhole, "mnuNearWhole", QStringLiteral("Round To Nearest Whole"), m.none,
-         &frmGraphMain::mnuNearWhole_Click);
-    m.item(m_ui.mnuRoundOptions, m_ui.mnuNearTen, "mnuNearTen", QStringLiteral("Round To Nearest Tenth"), m.none,
-         &frmGraphMain::mnuNearTen_Click);
+    m.item(m_ui.mnuRoundOptions, m_ui.mnuNearWhole, "mnuNearWhole",
+           QStringLiteral("Round To Nearest Whole"), m.none, &frmGraphMain::mnuNearWhole_Click);
+    m.item(m_ui.mnuRoundOptions, m_ui.mnuNearTen, "mnuNearTen",
+           QStringLiteral("Round To Nearest Tenth"), m.none, &frmGraphMain::mnuNearTen_Click);
     m_ui.mnuNearWhole->setCheckable(true);
     m_ui.mnuNearTen->setCheckable(true);
     m_ui.mnuNearWhole->setChecked(true);
@@ -291,7 +296,8 @@ void frmGraphMain::buildToolbar()
         b.image = b.key;
         b.toolTip = QLatin1String(s.tip);
         b.action = new QAction(toolbarIcon(b.image), b.toolTip, m_ui.Toolbar1);
-        b.action->setObjectName(QStringLiteral("Toolbar1_") + QString::number(static_cast<int>(s.slot)));
+        b.action->setObjectName(QStringLiteral("Toolbar1_") +
+                                QString::number(static_cast<int>(s.slot)));
         b.action->setToolTip(b.toolTip);
         const Tool slot = s.slot;
         connect(b.action, &QAction::triggered, this, [this, slot] { Toolbar1_ButtonClick(slot); });
@@ -313,7 +319,8 @@ void frmGraphMain::buildToolbar()
                 break;
             const QString itemText = QLatin1String(text);
             QAction *choice = menu->addAction(itemText);
-            connect(choice, &QAction::triggered, this, [this, itemText] { Toolbar1_ButtonMenuClick(itemText); });
+            connect(choice, &QAction::triggered, this,
+                    [this, itemText] { Toolbar1_ButtonMenuClick(itemText); });
         }
         b.button->setMenu(menu);
         m_ui.Toolbar1->addWidget(b.button);

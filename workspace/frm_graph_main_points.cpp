@@ -43,15 +43,23 @@ void frmGraphMain::makePointPanel()
 {
     m_pointPanel = std::make_unique<PointSeriesPanel>(
         m_program,
-        PointPanelControls{*m_ui.Check1, *m_ui.MSFlexGrid1, *m_ui.Text2, *m_ui.Text3, *m_ui.Command1, *m_ui.Combo1,
-                           {*m_ui.MSFlexGrid1, *m_ui.Frame1, *m_ui.Frame2, *m_ui.Frame3, *m_ui.Command5, *m_ui.Command7}},
+        PointPanelControls{*m_ui.Check1,
+                           *m_ui.MSFlexGrid1,
+                           *m_ui.Text2,
+                           *m_ui.Text3,
+                           *m_ui.Command1,
+                           *m_ui.Combo1,
+                           {*m_ui.MSFlexGrid1, *m_ui.Frame1, *m_ui.Frame2, *m_ui.Frame3,
+                            *m_ui.Command5, *m_ui.Command7}},
         static_cast<PointPanelHost &>(*this));
     m_ui.Command4->setToolTip(QStringLiteral("Click here to insert point into point series."));
     m_ui.Command5->setToolTip(QStringLiteral("Click here to display the regression function."));
     m_ui.Command7->setToolTip(QStringLiteral("Click here to return to Graph Analysis."));
     connect(m_ui.Command4, &QPushButton::clicked, this, [this] { m_pointPanel->Command4_Click(); });
-    connect(m_ui.Command1, &QRadioButton::clicked, this, [this] { m_pointPanel->Command1_Click(); });
-    connect(m_ui.Command3, &QRadioButton::clicked, this, [this] { m_pointPanel->Command3_Click(); });
+    connect(m_ui.Command1, &QRadioButton::clicked, this,
+            [this] { m_pointPanel->Command1_Click(); });
+    connect(m_ui.Command3, &QRadioButton::clicked, this,
+            [this] { m_pointPanel->Command3_Click(); });
     connect(m_ui.Combo1, &QComboBox::activated, this, [this] { m_pointPanel->Combo1_Click(); });
     connect(m_ui.Command5, &QPushButton::clicked, this, [this] { m_pointPanel->Command5_Click(); });
     connect(m_ui.Command7, &QPushButton::clicked, this, &frmGraphMain::mnuPtSeries_Click);
@@ -67,8 +75,8 @@ PlotSpan frmGraphMain::pointPlotSpan() const
 
 PointSeriesStyle frmGraphMain::pointSeriesStyle() const
 {
-    return PointSeriesStyle{m_ui.Picture1[5]->backColor(), m_ui.Picture1[6]->backColor(), m_ui.Slider1->value(),
-                            m_program.graph.ShadeFillStyle};
+    return PointSeriesStyle{m_ui.Picture1[5]->backColor(), m_ui.Picture1[6]->backColor(),
+                            m_ui.Slider1->value(), m_program.graph.ShadeFillStyle};
 }
 
 void frmGraphMain::showPointMessage(const QString &text)
@@ -87,7 +95,8 @@ void frmGraphMain::mnuPtSeries_Click()
     } else {
         m_ui.Check1->setChecked(false);
         m_ui.mnuPtSeries->setChecked(false);
-        setToolbarFace(Tool::Regression, QStringLiteral("regress"), QStringLiteral("Regression Analysis"));
+        setToolbarFace(Tool::Regression, QStringLiteral("regress"),
+                       QStringLiteral("Regression Analysis"));
     }
     Check1_Click();
 }
@@ -97,8 +106,8 @@ void frmGraphMain::Check1_Click()
     const bool on = m_ui.Check1->isChecked();
     const bool canGraph = CanGraph(m_program.engine.tables);
     m_pointPanel->showPanel(on);
-    for (QAction *a : {m_ui.mnuToggleCoordinates, m_ui.mnuExponent, m_ui.mnuRoot, m_ui.mnuTrig, m_ui.mnuInsertF,
-                       m_ui.mnuInsertAbs, m_ui.mnuInsertPi})
+    for (QAction *a : {m_ui.mnuToggleCoordinates, m_ui.mnuExponent, m_ui.mnuRoot, m_ui.mnuTrig,
+                       m_ui.mnuInsertF, m_ui.mnuInsertAbs, m_ui.mnuInsertPi})
         a->setEnabled(!on);
     m_ui.toolbarButtons[Tool::Root].action->setEnabled(!on);
     m_ui.toolbarButtons[Tool::Trig].action->setEnabled(!on);

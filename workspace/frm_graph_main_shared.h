@@ -21,8 +21,8 @@ inline constexpr RgbValue kBlack = 0;
 inline constexpr RgbValue kFocusYellow = 0x80FFFF;
 inline constexpr std::array<RgbValue, 7> kDefaultSwatchColours = {
     255, 0xFF0000, 0xC000, 0xFF00FF, 0x80FF, 255, 0xFF0000};
-inline constexpr RgbValue kDefaultGridColour = 16766596;   // &HFFD684
-inline constexpr RgbValue kDefaultShadeColour = 14737632;  // &HE0E0E0
+inline constexpr RgbValue kDefaultGridColour = 16766596;  // &HFFD684
+inline constexpr RgbValue kDefaultShadeColour = 14737632; // &HE0E0E0
 inline constexpr int kFormulaLinesShown = 5;
 
 inline QRect twipsRect(int left, int top, int width, int height)

@@ -9,7 +9,7 @@
 
 namespace linoveta {
 
-GraphCommands::GraphCommands(GraphCommandsHost& window)
+GraphCommands::GraphCommands(GraphCommandsHost &window)
     : m_main(window), m_model(window.hostProgram(), window.plotSurface(), *this, *this)
 {
     window.plotSurface().setFloodFiller(FloodFill);
@@ -31,7 +31,7 @@ void GraphCommands::drawPointSeries() { m_main.drawPointSeries(); }
 
 void GraphCommands::refresh() { m_main.repaintPlot(); }
 
-void GraphCommands::message(const std::string& text)
+void GraphCommands::message(const std::string &text)
 {
     m_main.showPlotMessage(QString::fromStdString(text));
 }
@@ -90,7 +90,7 @@ void GraphCommands::frmGraph_MouseDown(int button, float x, float y)
 
 void GraphCommands::frmGraph_MouseMove(float x, float y)
 {
-    const GraphWindow& w = m_main.hostProgram().graph;
+    const GraphWindow &w = m_main.hostProgram().graph;
     m_main.showCoordinateReadout(CoordinateReadout(x, y, w.CoordDecimals));
     if (view().dragging()) {
         view().DragMove(x, y);

@@ -26,7 +26,8 @@ void MenuMarkStyle::drawControl(ControlElement element, const QStyleOption *opti
 
     const QRect row = item->rect;
     const double unit = row.height() / 24.0;
-    const QPointF centre(row.left() + 4 + std::max(item->maxIconWidth, 20) / 2.0, row.center().y() + 0.5);
+    const QPointF centre(row.left() + 4 + std::max(item->maxIconWidth, 20) / 2.0,
+                         row.center().y() + 0.5);
     QPainterPath tick;
     tick.moveTo(centre + QPointF(-4.5, 0.0) * unit);
     tick.lineTo(centre + QPointF(-1.5, 3.5) * unit);
@@ -34,7 +35,8 @@ void MenuMarkStyle::drawControl(ControlElement element, const QStyleOption *opti
     const bool selected = item->state & State_Selected;
     const bool enabled = item->state & State_Enabled;
     const QPalette::ColorGroup group = enabled ? QPalette::Normal : QPalette::Disabled;
-    const QColor colour = item->palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+    const QColor colour =
+        item->palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setPen(QPen(colour, 2.0 * unit, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

@@ -20,9 +20,9 @@ void FitPointGridColumns(QTableWidget &grid)
     const int columns = grid.columnCount();
     if (columns == 0)
         return;
-    const int room = grid.width() - 2 * grid.frameWidth()
-        - grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
-    const QAbstractItemView &view = grid;   // the table's own measure, public through its base
+    const int room = grid.width() - 2 * grid.frameWidth() -
+        grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+    const QAbstractItemView &view = grid; // the table's own measure, public through its base
     std::vector<int> need(static_cast<std::size_t>(columns));
     int total = 0;
     for (int c = 0; c < columns; ++c)
@@ -43,10 +43,7 @@ PointSeriesPanel::PointSeriesPanel(Program &program, PointPanelControls controls
 {
 }
 
-bool PointSeriesPanel::active() const
-{
-    return m_c.Check1.isChecked();
-}
+bool PointSeriesPanel::active() const { return m_c.Check1.isChecked(); }
 
 void PointSeriesPanel::showPanel(bool visible)
 {
@@ -86,7 +83,8 @@ void PointSeriesPanel::DrawPointSeries()
         for (int c = 0; c < 2; ++c) {
             QString text;
             if (r <= count)
-                text = LocaleNumberText(c == 0 ? m_program.points(r).X : m_program.points(r).Y, locale);
+                text = LocaleNumberText(c == 0 ? m_program.points(r).X : m_program.points(r).Y,
+                                        locale);
             grid->setItem(r, c, new QTableWidgetItem(text));
         }
     }
@@ -131,15 +129,9 @@ void PointSeriesPanel::refit(int degree)
     DrawPointSeries();
 }
 
-void PointSeriesPanel::Command1_Click()
-{
-    refit(1);
-}
+void PointSeriesPanel::Command1_Click() { refit(1); }
 
-void PointSeriesPanel::Command3_Click()
-{
-    refit(TrendDegree(false, m_c.Combo1.currentText()));
-}
+void PointSeriesPanel::Command3_Click() { refit(TrendDegree(false, m_c.Combo1.currentText())); }
 
 void PointSeriesPanel::Combo1_Click()
 {

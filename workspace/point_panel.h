@@ -33,12 +33,12 @@ void InitPointGrid(QTableWidget &grid);
 
 // The panel's own widgets, which the main window builds and owns.
 struct PointPanelControls {
-    QCheckBox &Check1;        // the mode flag
+    QCheckBox &Check1; // the mode flag
     QTableWidget &MSFlexGrid1;
-    QLineEdit &Text2;         // x
-    QLineEdit &Text3;         // y
-    QRadioButton &Command1;   // "Linear"
-    QComboBox &Combo1;        // order "2".."10"
+    QLineEdit &Text2;       // x
+    QLineEdit &Text3;       // y
+    QRadioButton &Command1; // "Linear"
+    QComboBox &Combo1;      // order "2".."10"
     // Shown in point-series mode only: the grid, the three frames and the two buttons.
     std::vector<std::reference_wrapper<QWidget>> panel;
 };
@@ -51,9 +51,9 @@ public:
     // The formula-mode redraw (scale, grid, axes) under the points.
     virtual void graphFunctions() = 0;
     virtual Surface &pointPlot() = 0;
-    virtual PlotSpan pointPlotSpan() const = 0;               // ScaleLeft, XMin, XMax, XStep
-    virtual PointSeriesStyle pointSeriesStyle() const = 0;    // swatch colours, width, fill
-    virtual void showPointMessage(const QString &text) = 0;   // a message box with an OK button
+    virtual PlotSpan pointPlotSpan() const = 0;             // ScaleLeft, XMin, XMax, XStep
+    virtual PointSeriesStyle pointSeriesStyle() const = 0;  // swatch colours, width, fill
+    virtual void showPointMessage(const QString &text) = 0; // a message box with an OK button
 };
 
 class PointSeriesPanel

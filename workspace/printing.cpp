@@ -54,7 +54,8 @@ std::unique_ptr<Surface> QtPrinterService::beginDocument(const QString &jobName)
 
 bool QtPrinterService::lastDocumentOk() const
 {
-    if (m_printer->printerState() == QPrinter::Error || m_printer->printerState() == QPrinter::Aborted)
+    if (m_printer->printerState() == QPrinter::Error ||
+        m_printer->printerState() == QPrinter::Aborted)
         return false;
     // Qt submits the finished job to the print system and keeps no answer of it.
     return m_pdf || LastPrintRequestSucceeded();

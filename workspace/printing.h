@@ -18,7 +18,8 @@ namespace linoveta {
 QString PrintJobName(const QString &documentName);
 
 // The printer of the run: its settings (from the set-up dialog) last for the whole run.
-class PrinterService {
+class PrinterService
+{
 public:
     virtual ~PrinterService() = default;
     // The device name; empty when there is no printer to name.
@@ -33,7 +34,8 @@ public:
 };
 
 // Real printers through Qt; with `pdfPath` set, every document goes to that PDF file instead.
-class QtPrinterService : public PrinterService {
+class QtPrinterService : public PrinterService
+{
 public:
     explicit QtPrinterService(const QString &pdfPath = QString());
     ~QtPrinterService() override;

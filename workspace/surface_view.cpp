@@ -5,7 +5,10 @@
 
 namespace linoveta {
 
-int PictureRatio(const QWidget &widget) { return ImageSurface::ratioFor(widget.devicePixelRatioF()); }
+int PictureRatio(const QWidget &widget)
+{
+    return ImageSurface::ratioFor(widget.devicePixelRatioF());
+}
 
 void PaintSurface(QPainter &painter, const ImageSurface &surface)
 {

@@ -62,8 +62,8 @@ bool StartSysInfo(SystemTools &tools)
         // A registered full path is started as it is.
         return tools.start(value);
     }
-    if (GetKeyValue(tools.registry(), HKEY_LOCAL_MACHINE_ROOT, location,
-                    QStringLiteral("MSINFO"), value)) {
+    if (GetKeyValue(tools.registry(), HKEY_LOCAL_MACHINE_ROOT, location, QStringLiteral("MSINFO"),
+                    value)) {
         const QString path = value + QStringLiteral("\\MSINFO32.EXE");
         return tools.fileExists(path) && tools.start(path);
     }

@@ -14,10 +14,9 @@ class RegistryReader
 {
 public:
     enum ValueType : int { String = 1, Number = 4 };
-    struct Value
-    {
+    struct Value {
         int type = String;
-        QByteArray data;  // as stored, a string's terminating NUL included
+        QByteArray data; // as stored, a string's terminating NUL included
     };
     virtual ~RegistryReader() = default;
     // Nothing when the key cannot be opened or the value is missing.

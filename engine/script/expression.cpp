@@ -13,8 +13,8 @@
 namespace linoveta::script {
 
 enum class Expression::Op : std::uint8_t {
-    PushC,   // push k
-    PushX,   // push x
+    PushC, // push k
+    PushX, // push x
     Add,
     Sub,
     Mul,
@@ -25,16 +25,16 @@ enum class Expression::Op : std::uint8_t {
     Sin,
     Cos,
     Tan,
-    Square,  // t ^ 2, k = 2
-    Cube,    // t ^ 3, k = 3
-    Sqrt,    // t ^ .5, k = .5
-    AddC,    // t + k (also t - k as t + -k, which is the same in binary arithmetic)
-    MulC,    // t * k
-    DivC,    // t / k, k neither 0 nor infinite
-    PowC,    // t ^ k
-    RSubC,   // k - t
-    RDivC,   // k / t
-    RPowC,   // k ^ t
+    Square, // t ^ 2, k = 2
+    Cube,   // t ^ 3, k = 3
+    Sqrt,   // t ^ .5, k = .5
+    AddC,   // t + k (also t - k as t + -k, which is the same in binary arithmetic)
+    MulC,   // t * k
+    DivC,   // t / k, k neither 0 nor infinite
+    PowC,   // t ^ k
+    RSubC,  // k - t
+    RDivC,  // k / t
+    RPowC,  // k ^ t
 };
 
 namespace {
@@ -56,13 +56,12 @@ namespace exact_power {
 
 // How far a power computed here is known to be pow's result.
 enum class Certainty : std::uint8_t {
-    Exact,      // it is pow's result
-    Neighbour,  // pow gives it or one of its two neighbouring doubles: pow is faithful
-    Unknown,    // only pow can tell (a tiny, huge or non-finite operand)
+    Exact,     // it is pow's result
+    Neighbour, // pow gives it or one of its two neighbouring doubles: pow is faithful
+    Unknown,   // only pow can tell (a tiny, huge or non-finite operand)
 };
 
-struct Power
-{
+struct Power {
     double v;
     Certainty certainty;
 };
@@ -70,7 +69,7 @@ struct Power
 // a * b == hi + lo exactly, for |a|, |b| far from the ends of the range.
 inline void TwoProduct(double a, double b, double &hi, double &lo)
 {
-    constexpr double kSplitter = 134217729.0;  // 2^27 + 1
+    constexpr double kSplitter = 134217729.0; // 2^27 + 1
     const double ca = kSplitter * a, cb = kSplitter * b;
     const double ah = ca - (ca - a), al = a - ah;
     const double bh = cb - (cb - b), bl = b - bh;
@@ -88,7 +87,7 @@ inline bool SafelyRounded(double v, double error)
     const std::uint64_t exponent = bits & 0x7FF0000000000000u;
     if (exponent == 0 || exponent == 0x7FF0000000000000u || (bits & 0x000FFFFFFFFFFFFFu) == 0)
         return false;
-    double scale;  // 2^e for v = m * 2^e, 1 <= m < 2
+    double scale; // 2^e for v = m * 2^e, 1 <= m < 2
     std::memcpy(&scale, &exponent, sizeof scale);
     return std::fabs(error) < scale * (0x1p-52 * (0.5 - 1.0 / 32));
 }
@@ -169,7 +168,7 @@ inline double RoundedValue(Power p, double a, double k)
     return p.certainty == Certainty::Exact ? NumberTextValue(p.v) : RoundedUncertainPower(p, a, k);
 }
 
-}  // namespace exact_power
+} // namespace exact_power
 
 // The one definition of "/" and "^": used by the evaluation and by constant folding, so a
 // folded constant is exactly what the evaluation would have computed.
@@ -202,17 +201,12 @@ int Precedence(Pending p)
 {
     switch (p) {
     case Pending::Add:
-    case Pending::Sub:
-        return 1;
+    case Pending::Sub: return 1;
     case Pending::Mul:
-    case Pending::Div:
-        return 2;
-    case Pending::Neg:
-        return 3;
-    case Pending::Pow:
-        return 4;
-    default:
-        return 0;  // parentheses and function calls are barriers
+    case Pending::Div: return 2;
+    case Pending::Neg: return 3;
+    case Pending::Pow: return 4;
+    default: return 0; // parentheses and function calls are barriers
     }
 }
 
@@ -399,7 +393,7 @@ private:
     }
 
     std::vector<Instr> &m_code;
-    std::vector<std::size_t> m_starts;  // where the code of each pending operand begins
+    std::vector<std::size_t> m_starts; // where the code of each pending operand begins
 };
 
 // Programs up to this depth evaluate on a stack in the caller's frame.
@@ -409,16 +403,13 @@ int StackEffect(Op op)
 {
     switch (op) {
     case Op::PushC:
-    case Op::PushX:
-        return 1;
+    case Op::PushX: return 1;
     case Op::Add:
     case Op::Sub:
     case Op::Mul:
     case Op::Div:
-    case Op::Pow:
-        return -1;
-    default:
-        return 0;
+    case Op::Pow: return -1;
+    default: return 0;
     }
 }
 
@@ -484,7 +475,7 @@ private:
             return Error::None;
         }
         if (c == '+') {
-            ++m_at;  // unary plus changes nothing
+            ++m_at; // unary plus changes nothing
             return Error::None;
         }
         return Error::Syntax;
@@ -624,7 +615,7 @@ private:
             return Error::Syntax;
         while (!m_ops.empty()) {
             if (Precedence(m_ops.back()) == 0)
-                return Error::Syntax;  // a parenthesis left open
+                return Error::Syntax; // a parenthesis left open
             ApplyLast();
         }
         return Error::None;
@@ -722,64 +713,81 @@ template <std::size_t L>
     switch (in.op) {
     case Op::PushC:
         top += L;
-        for (std::size_t l = 0; l < L; ++l) top[l] = k;
+        for (std::size_t l = 0; l < L; ++l)
+            top[l] = k;
         break;
     case Op::PushX:
         top += L;
-        for (std::size_t l = 0; l < L; ++l) top[l] = x[l];
+        for (std::size_t l = 0; l < L; ++l)
+            top[l] = x[l];
         break;
     case Op::Add:
         top -= L;
-        for (std::size_t l = 0; l < L; ++l) top[l] += top[l + L];
+        for (std::size_t l = 0; l < L; ++l)
+            top[l] += top[l + L];
         break;
     case Op::Sub:
         top -= L;
-        for (std::size_t l = 0; l < L; ++l) top[l] -= top[l + L];
+        for (std::size_t l = 0; l < L; ++l)
+            top[l] -= top[l + L];
         break;
     case Op::Mul:
         top -= L;
-        for (std::size_t l = 0; l < L; ++l) top[l] *= top[l + L];
+        for (std::size_t l = 0; l < L; ++l)
+            top[l] *= top[l + L];
         break;
     case Op::Div: return BinaryChecked<L>(top, err, Divide);
     case Op::Pow: return BinaryChecked<L>(top, err, Power);
     case Op::Neg:
-        for (std::size_t l = 0; l < L; ++l) top[l] = -top[l];
+        for (std::size_t l = 0; l < L; ++l)
+            top[l] = -top[l];
         break;
     case Op::Abs:
-        for (std::size_t l = 0; l < L; ++l) top[l] = std::fabs(top[l]);
+        for (std::size_t l = 0; l < L; ++l)
+            top[l] = std::fabs(top[l]);
         break;
     case Op::Sin:
-        for (std::size_t l = 0; l < L; ++l) top[l] = std::sin(top[l]);
+        for (std::size_t l = 0; l < L; ++l)
+            top[l] = std::sin(top[l]);
         break;
     case Op::Cos:
-        for (std::size_t l = 0; l < L; ++l) top[l] = std::cos(top[l]);
+        for (std::size_t l = 0; l < L; ++l)
+            top[l] = std::cos(top[l]);
         break;
     case Op::Tan:
-        for (std::size_t l = 0; l < L; ++l) top[l] = std::tan(top[l]);
+        for (std::size_t l = 0; l < L; ++l)
+            top[l] = std::tan(top[l]);
         break;
     case Op::Square:
-        for (std::size_t l = 0; l < L; ++l) top[l] = exact_power::Square(top[l], k);
+        for (std::size_t l = 0; l < L; ++l)
+            top[l] = exact_power::Square(top[l], k);
         break;
     case Op::Cube:
-        for (std::size_t l = 0; l < L; ++l) top[l] = exact_power::Cube(top[l], k);
+        for (std::size_t l = 0; l < L; ++l)
+            top[l] = exact_power::Cube(top[l], k);
         break;
     case Op::Sqrt:
-        for (std::size_t l = 0; l < L; ++l) top[l] = exact_power::Root(top[l], k);
+        for (std::size_t l = 0; l < L; ++l)
+            top[l] = exact_power::Root(top[l], k);
         break;
     case Op::AddC:
-        for (std::size_t l = 0; l < L; ++l) top[l] += k;
+        for (std::size_t l = 0; l < L; ++l)
+            top[l] += k;
         break;
     case Op::MulC:
-        for (std::size_t l = 0; l < L; ++l) top[l] *= k;
+        for (std::size_t l = 0; l < L; ++l)
+            top[l] *= k;
         break;
     case Op::DivC:
-        for (std::size_t l = 0; l < L; ++l) top[l] /= k;
+        for (std::size_t l = 0; l < L; ++l)
+            top[l] /= k;
         break;
     case Op::PowC:
         UnaryChecked<L>(top, err, [k](double a, double &r) { return Power(a, k, r); });
         break;
     case Op::RSubC:
-        for (std::size_t l = 0; l < L; ++l) top[l] = k - top[l];
+        for (std::size_t l = 0; l < L; ++l)
+            top[l] = k - top[l];
         break;
     case Op::RDivC:
         UnaryChecked<L>(top, err, [k](double a, double &r) { return Divide(k, a, r); });
@@ -829,11 +837,14 @@ void RoundLastPower(const Instr &in, const double *top, double *rounded)
     const double k = in.k;
     using namespace exact_power;
     if (in.op == Op::Square)
-        for (std::size_t l = 0; l < L; ++l) rounded[l] = RoundedSquare(top[l], k);
+        for (std::size_t l = 0; l < L; ++l)
+            rounded[l] = RoundedSquare(top[l], k);
     else if (in.op == Op::Sqrt)
-        for (std::size_t l = 0; l < L; ++l) rounded[l] = RoundedValue(RootOf(top[l]), top[l], k);
+        for (std::size_t l = 0; l < L; ++l)
+            rounded[l] = RoundedValue(RootOf(top[l]), top[l], k);
     else
-        for (std::size_t l = 0; l < L; ++l) rounded[l] = RoundedValue(CubeOf(top[l]), top[l], k);
+        for (std::size_t l = 0; l < L; ++l)
+            rounded[l] = RoundedValue(CubeOf(top[l]), top[l], k);
 }
 
 } // namespace
@@ -857,9 +868,11 @@ template <std::size_t L, bool Rounded>
     if (fusedPower)
         RoundLastPower<L>(*last, base, value);
     else if (Rounded)
-        for (std::size_t l = 0; l < L; ++l) value[l] = NumberTextValue(base[l]);
+        for (std::size_t l = 0; l < L; ++l)
+            value[l] = NumberTextValue(base[l]);
     else
-        for (std::size_t l = 0; l < L; ++l) value[l] = base[l];
+        for (std::size_t l = 0; l < L; ++l)
+            value[l] = base[l];
 }
 
 namespace {

@@ -10,16 +10,15 @@ namespace linoveta::script {
 // Why an expression has no value. Errors are values: nothing on the evaluation path throws.
 enum class Error : std::uint8_t {
     None,
-    Syntax,          // not an expression of the language
-    DivisionByZero,  // a / 0, and 0 to a negative power
-    Overflow,        // a literal, an intermediate or the result beyond the double range
-    Invalid,         // no real value: a fractional power of a negative number
-    TooLong,         // the text exceeds Expression::kMaxLength
-    TooDeep,         // parentheses nested beyond Expression::kMaxDepth
+    Syntax,         // not an expression of the language
+    DivisionByZero, // a / 0, and 0 to a negative power
+    Overflow,       // a literal, an intermediate or the result beyond the double range
+    Invalid,        // no real value: a fractional power of a negative number
+    TooLong,        // the text exceeds Expression::kMaxLength
+    TooDeep,        // parentheses nested beyond Expression::kMaxDepth
 };
 
-struct Result
-{
+struct Result {
     enum class Kind : std::uint8_t { Value, Empty, Error };
     Kind kind = Kind::Empty;
     Error error = Error::None;
@@ -69,10 +68,9 @@ public:
 
     // Operation codes of the compiled program (public for the compiler's helpers only).
     enum class Op : std::uint8_t;
-    struct Instr
-    {
+    struct Instr {
         Op op;
-        double k;  // the constant operand, where the operation has one
+        double k; // the constant operand, where the operation has one
     };
 
 private:
@@ -88,7 +86,7 @@ private:
 
     std::vector<Instr> m_code;
     std::size_t m_stackNeeded = 0;
-    bool m_endsInPower = false;  // a square, cube or root last, rounded with its own test
+    bool m_endsInPower = false; // a square, cube or root last, rounded with its own test
     // Only for programs deeper than the local stack: kLanes rows for each level.
     mutable std::vector<double> m_bigStack;
     bool m_empty = true;

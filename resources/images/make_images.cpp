@@ -108,8 +108,8 @@ void drawRegress(QPainter &p)
     p.drawLine(QPointF(7, 40), QPointF(42, 9));
     p.setPen(Qt::NoPen);
     p.setBrush(blue);
-    for (QPointF pt : {QPointF(11, 33), QPointF(17, 34), QPointF(23, 23), QPointF(30, 22),
-                       QPointF(36, 12)})
+    for (QPointF pt :
+         {QPointF(11, 33), QPointF(17, 34), QPointF(23, 23), QPointF(30, 22), QPointF(36, 12)})
         p.drawEllipse(pt, 3, 3);
 }
 
@@ -178,8 +178,8 @@ void drawRoot(QPainter &p)
 {
     p.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
-    p.drawPolyline(QPolygonF({QPointF(4, 28), QPointF(10, 25), QPointF(17, 41), QPointF(24, 8),
-                              QPointF(45, 8)}));
+    p.drawPolyline(QPolygonF(
+        {QPointF(4, 28), QPointF(10, 25), QPointF(17, 41), QPointF(24, 8), QPointF(45, 8)}));
     text(p, QRectF(21, 11, 24, 30), "x", 26, true);
 }
 
@@ -362,7 +362,8 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     // Each button face at its own size and, as "name@2x.png", at twice that.
-    for (const auto &[suffix, scale] : {std::pair<QString, int>("", 1), std::pair<QString, int>("@2x", 2)}) {
+    for (const auto &[suffix, scale] :
+         {std::pair<QString, int>("", 1), std::pair<QString, int>("@2x", 2)}) {
         for (const auto &[key, draw] : drawings()) {
             const QImage normal = render(draw, 48 * scale);
             normal.save(out + "/toolbar/" + key + suffix + ".png");
@@ -371,11 +372,14 @@ int main(int argc, char **argv)
         }
         render(drawings()["zoomin"], 48 * scale).save(out + "/zoom_in" + suffix + ".png");
         render(drawings()["zoomout"], 48 * scale).save(out + "/zoom_out" + suffix + ".png");
-        render([](QPainter &p) {
-            p.setPen(QPen(QColor(30, 140, 40), 7, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(QPointF(24, 8), QPointF(24, 40));
-            p.drawLine(QPointF(8, 24), QPointF(40, 24));
-        }, 27 * scale).save(out + "/new_line" + suffix + ".png");
+        render(
+            [](QPainter &p) {
+                p.setPen(QPen(QColor(30, 140, 40), 7, Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(QPointF(24, 8), QPointF(24, 40));
+                p.drawLine(QPointF(8, 24), QPointF(40, 24));
+            },
+            27 * scale)
+            .save(out + "/new_line" + suffix + ".png");
     }
     for (int size : {16, 24, 32, 48, 64, 128, 256})
         render(programIcon, size).save(out + "/icon/linoveta_" + QString::number(size) + ".png");

@@ -22,8 +22,9 @@ struct Outcome {
     QString output;
 };
 
-Outcome RunProgram(const QString &program, const QStringList &arguments,
-                   const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+Outcome
+RunProgram(const QString &program, const QStringList &arguments,
+           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -38,16 +39,17 @@ TEST(Install, PutsTheProgramItsMenuEntryAndIconUnderThePrefix)
 {
     QTemporaryDir prefix;
     ASSERT_TRUE(prefix.isValid());
-    const Outcome install = RunProgram(QStringLiteral(LINOVETA_CMAKE),
-                                   {QStringLiteral("--install"), QStringLiteral(LINOVETA_BUILD_DIR),
-                                    QStringLiteral("--prefix"), prefix.path()});
+    const Outcome install =
+        RunProgram(QStringLiteral(LINOVETA_CMAKE),
+                   {QStringLiteral("--install"), QStringLiteral(LINOVETA_BUILD_DIR),
+                    QStringLiteral("--prefix"), prefix.path()});
     ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
 
     const QFileInfo program(prefix.filePath(QStringLiteral("bin/linoveta")));
     EXPECT_TRUE(program.isFile() && program.isExecutable());
     for (const char *licence : {"LICENSE-DejaVu.txt", "LICENSE-TeXGyre.txt", "README.md"})
-        EXPECT_TRUE(QFileInfo::exists(prefix.filePath(QStringLiteral("share/doc/linoveta/")
-                                                      + QLatin1String(licence))))
+        EXPECT_TRUE(QFileInfo::exists(
+            prefix.filePath(QStringLiteral("share/doc/linoveta/") + QLatin1String(licence))))
             << licence;
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
         const QImage icon(prefix.filePath(
@@ -73,13 +75,18 @@ TEST(Install, PutsTheProgramItsMenuEntryAndIconUnderThePrefix)
 class DesktopSession
 {
 public:
-    explicit DesktopSession(const QString &prefix) : m_environment(QProcessEnvironment::systemEnvironment())
+    explicit DesktopSession(const QString &prefix)
+        : m_environment(QProcessEnvironment::systemEnvironment())
     {
         m_environment.insert(QStringLiteral("HOME"), m_home.path());
-        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
-        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral(".local/share")));
-        m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral(".cache")));
-        m_environment.insert(QStringLiteral("XDG_DATA_DIRS"), prefix + QStringLiteral("/share:/usr/share"));
+        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                             m_home.filePath(QStringLiteral(".config")));
+        m_environment.insert(QStringLiteral("XDG_DATA_HOME"),
+                             m_home.filePath(QStringLiteral(".local/share")));
+        m_environment.insert(QStringLiteral("XDG_CACHE_HOME"),
+                             m_home.filePath(QStringLiteral(".cache")));
+        m_environment.insert(QStringLiteral("XDG_DATA_DIRS"),
+                             prefix + QStringLiteral("/share:/usr/share"));
         m_environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
         // The suite may run under make: this make is not one of its jobs.
         for (const char *name : {"MAKEFLAGS", "MFLAGS", "MAKELEVEL"})
@@ -100,7 +107,8 @@ public:
     // The type the desktop gives a file, as a file manager asks for it.
     QString typeOf(const QString &file) const
     {
-        return run(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), file})
+        return run(QStringLiteral("xdg-mime"),
+                   {QStringLiteral("query"), QStringLiteral("filetype"), file})
             .output.trimmed();
     }
 
@@ -148,9 +156,11 @@ TEST(Install, DocumentsOpenWithTheInstalledProgram)
                                        {QStringLiteral("query"), QStringLiteral("default"),
                                         QStringLiteral("application/x-linoveta")});
     EXPECT_EQ(opener.output.trimmed(), QStringLiteral("linoveta.desktop"));
-    const Outcome icon = desktop.run(QStringLiteral("gio"), {QStringLiteral("info"), QStringLiteral("-a"),
-                                                            QStringLiteral("standard::icon"), document});
-    EXPECT_TRUE(icon.output.contains(QStringLiteral("standard::icon: linoveta,"))) << icon.output.toStdString();
+    const Outcome icon = desktop.run(
+        QStringLiteral("gio"),
+        {QStringLiteral("info"), QStringLiteral("-a"), QStringLiteral("standard::icon"), document});
+    EXPECT_TRUE(icon.output.contains(QStringLiteral("standard::icon: linoveta,")))
+        << icon.output.toStdString();
 
     // The menu entry names the type, and the desktop's checker accepts it.
     const QString entry = prefix.filePath(QStringLiteral("share/applications/linoveta.desktop"));
@@ -193,10 +203,18 @@ TEST(Install, UninstallLeavesThePrefixAsItWas)
         if (c.withOtherProgram) {
             ASSERT_TRUE(WriteFile(prefix + QStringLiteral("/bin/other"), "#!/bin/sh\n"));
             ASSERT_TRUE(WriteFile(share + QStringLiteral("/mime/packages/other.xml"), otherType));
-            ASSERT_TRUE(WriteFile(share + QStringLiteral("/applications/other.desktop"), otherEntry));
-            ASSERT_EQ(desktop.run(QStringLiteral("update-mime-database"), {share + QStringLiteral("/mime")}).exitCode, 0);
-            ASSERT_EQ(desktop.run(QStringLiteral("update-desktop-database"),
-                                  {share + QStringLiteral("/applications")}).exitCode, 0);
+            ASSERT_TRUE(
+                WriteFile(share + QStringLiteral("/applications/other.desktop"), otherEntry));
+            ASSERT_EQ(
+                desktop
+                    .run(QStringLiteral("update-mime-database"), {share + QStringLiteral("/mime")})
+                    .exitCode,
+                0);
+            ASSERT_EQ(desktop
+                          .run(QStringLiteral("update-desktop-database"),
+                               {share + QStringLiteral("/applications")})
+                          .exitCode,
+                      0);
         }
         const std::set<std::string> before = Contents(top.path());
 

@@ -17,8 +17,7 @@
 namespace linoveta {
 namespace {
 
-struct TextCase
-{
+struct TextCase {
     double value;
     const char *text;
 };
@@ -82,7 +81,7 @@ TEST(NumberText, ValueEqualsReadingTheTextBack)
         double v = mantissa(rng) * std::pow(10.0, exponent(rng));
         if (i % 2)
             v = -v;
-        if (i % 7 == 0)  // short decimals, as the plotter passes them
+        if (i % 7 == 0) // short decimals, as the plotter passes them
             v = std::nearbyint(v * 100) / 100;
         const double got = NumberTextValue(v);
         ASSERT_EQ(got, Reference(v)) << v;
@@ -104,8 +103,7 @@ TEST(NumberText, ValueEqualsReadingTheTextBack)
 
 // Families of values for the comparison with the library's conversion below: each fills `out`
 // with about `count` values, every one also taken negated.
-struct ValueFamily
-{
+struct ValueFamily {
     const char *name;
     void (*fill)(std::mt19937_64 &rng, std::size_t count, std::vector<double> &out);
 };
@@ -142,8 +140,9 @@ void NearHalves(std::mt19937_64 &rng, std::size_t count, std::vector<double> &ou
     std::uniform_int_distribution<int> exponent(-323, 307);
     char text[48];
     while (out.size() < count) {
-        const int n = std::snprintf(text, sizeof text, "%llu5e%d",
-                                    static_cast<unsigned long long>(digits(rng)), exponent(rng) - 15);
+        const int n =
+            std::snprintf(text, sizeof text, "%llu5e%d",
+                          static_cast<unsigned long long>(digits(rng)), exponent(rng) - 15);
         double v = 0;
         std::from_chars(text, text + n, v);
         if (!(v > 0) || !std::isfinite(v))
@@ -244,7 +243,8 @@ TEST(NumberText, NeighboursHaveOneValueWhereTheQuickTestSaysSo)
             const auto bits = std::bit_cast<std::uint64_t>(value);
             ASSERT_EQ(bits, std::bit_cast<std::uint64_t>(NumberTextValue(v)))
                 << family.name << ": " << std::hexfloat << v;
-            for (const double neighbour : {std::nextafter(v, -INFINITY), std::nextafter(v, INFINITY)})
+            for (const double neighbour :
+                 {std::nextafter(v, -INFINITY), std::nextafter(v, INFINITY)})
                 ASSERT_EQ(bits, std::bit_cast<std::uint64_t>(NumberTextValue(neighbour)))
                     << family.name << ": " << std::hexfloat << v << " next to " << neighbour;
         }
@@ -276,8 +276,7 @@ TEST(NumberText, ValueOfSpecialCases)
     EXPECT_EQ(NumberTextValue(2.5e-5 + 0.5e-19), Reference(2.5e-5 + 0.5e-19));
 }
 
-struct ParseCase
-{
+struct ParseCase {
     const char *text;
     double value;
 };

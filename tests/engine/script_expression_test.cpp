@@ -16,8 +16,7 @@
 namespace linoveta::script {
 namespace {
 
-struct ValueCase
-{
+struct ValueCase {
     const char *text;
     double x;
     double value;
@@ -86,8 +85,7 @@ TEST(ScriptExpression, Values)
 }
 
 // Constant folding must not change a value: the same operations on x give the same bits.
-struct FoldCase
-{
+struct FoldCase {
     const char *folded;
     const char *live;
     double x;
@@ -112,8 +110,7 @@ TEST(ScriptExpression, FoldedConstantsEqualEvaluatedOnes)
     }
 }
 
-struct ErrorCase
-{
+struct ErrorCase {
     const char *text;
     double x;
     Error error;
@@ -183,8 +180,10 @@ TEST(ScriptExpression, LengthAndDepthLimits)
 
     std::string tooDeep = "(" + nested + ")";
     EXPECT_EQ(Expression(tooDeep).Evaluate(5).error, Error::TooDeep);
-    EXPECT_EQ(Expression(std::string(Expression::kMaxLength, '(')).Evaluate(0).error, Error::TooDeep);
-    EXPECT_EQ(Expression(std::string(Expression::kMaxLength + 1, '(')).Evaluate(0).error, Error::TooLong);
+    EXPECT_EQ(Expression(std::string(Expression::kMaxLength, '(')).Evaluate(0).error,
+              Error::TooDeep);
+    EXPECT_EQ(Expression(std::string(Expression::kMaxLength + 1, '(')).Evaluate(0).error,
+              Error::TooLong);
 
     // A chain that needs a deep value stack: x-(x-(...(x))) with 1001 x alternates to 1.
     std::string chain;
@@ -227,15 +226,35 @@ TEST(ScriptExpression, EvaluateManyEqualsEvaluate)
 {
     std::string deep = "x";
     for (int i = 0; i < 100; ++i)
-        deep = "x-(" + deep + ")";  // a stack deeper than the local one
+        deep = "x-(" + deep + ")"; // a stack deeper than the local one
     const std::vector<std::string> texts = {
-        "x", "-x^2", "2^x", "x^x", "(x)^(.5)", "x^3-2*x+1", "(x^3-2*x+1)/(x-3)", "1/x", "0^x",
-        "x^-1", "abs(tan(x))^(.5)", "sin(x)^2+cos(x)^2", "3-x", "3/x", "x/4", "x*1E+300*1E+300",
-        "(x-x)/(x-x)", "(1/(x-x))^x", "x^1000", deep, "", "(", "1/0",
+        "x",
+        "-x^2",
+        "2^x",
+        "x^x",
+        "(x)^(.5)",
+        "x^3-2*x+1",
+        "(x^3-2*x+1)/(x-3)",
+        "1/x",
+        "0^x",
+        "x^-1",
+        "abs(tan(x))^(.5)",
+        "sin(x)^2+cos(x)^2",
+        "3-x",
+        "3/x",
+        "x/4",
+        "x*1E+300*1E+300",
+        "(x-x)/(x-x)",
+        "(1/(x-x))^x",
+        "x^1000",
+        deep,
+        "",
+        "(",
+        "1/0",
     };
-    const std::vector<double> xs = {0,    -0.0, 1,     -1,   2,    -2,    3,     0.5,  -0.5,
-                                    1e-5, 7,    -7.25, 1e10, 1e300, -1e300, 1e-300, 709.5, 3.0000001,
-                                    -3};
+    const std::vector<double> xs = {0,      -0.0,   1,     -1,        2,     -2,   3,
+                                    0.5,    -0.5,   1e-5,  7,         -7.25, 1e10, 1e300,
+                                    -1e300, 1e-300, 709.5, 3.0000001, -3};
     for (const std::string &text : texts) {
         const Expression e(text);
         for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{5}, xs.size()}) {
@@ -261,8 +280,7 @@ TEST(ScriptExpression, EvaluateManyEqualsEvaluate)
 // t*t*t rounds once more than the power (at 363.0945 the 15th digit differs).
 TEST(ScriptExpression, EveryPowerIsThePowerItself)
 {
-    struct PowerCase
-    {
+    struct PowerCase {
         const char *text;
         double exponent;
     };
@@ -285,7 +303,8 @@ TEST(ScriptExpression, EveryPowerIsThePowerItself)
         seed ^= seed << 17;
         xs.push_back(static_cast<double>(seed % 100000000) / 1000.0);
         // Whole doubles of every mantissa, from tiny to large.
-        std::uint64_t bits = (seed & 0x000FFFFFFFFFFFFFu) | (std::uint64_t(1023 - 60 + int(seed >> 58) * 2) << 52);
+        std::uint64_t bits =
+            (seed & 0x000FFFFFFFFFFFFFu) | (std::uint64_t(1023 - 60 + int(seed >> 58) * 2) << 52);
         double v;
         std::memcpy(&v, &bits, sizeof v);
         xs.push_back(v);
@@ -318,8 +337,7 @@ TEST(ScriptExpression, EveryPowerIsThePowerItself)
         EXPECT_EQ(Expression(folded).Evaluate(0).value, Expression(live).Evaluate(363.0945).value)
             << folded;
     }
-    EXPECT_EQ(Expression("sin(x^3)").Evaluate(363.0945).value,
-              std::sin(std::pow(363.0945, 3)));
+    EXPECT_EQ(Expression("sin(x^3)").Evaluate(363.0945).value, std::sin(std::pow(363.0945, 3)));
 }
 
 // x whose squares, cubes and square roots fall next to the halves between two 15-digit
@@ -331,7 +349,8 @@ std::vector<double> NextToHalvesOfPowers(std::mt19937_64 &rng, std::size_t count
     std::uniform_int_distribution<int> exponent(-40, 40);
     std::vector<double> xs;
     while (xs.size() < count) {
-        const double half = (static_cast<double>(digits(rng)) + 0.5) * std::pow(10.0, exponent(rng));
+        const double half =
+            (static_cast<double>(digits(rng)) + 0.5) * std::pow(10.0, exponent(rng));
         for (const double x : {std::sqrt(half), std::cbrt(half), half * half}) {
             double v = std::nextafter(std::nextafter(x, 0.0), 0.0);
             for (int i = 0; i < 5; ++i, v = std::nextafter(v, INFINITY))
@@ -355,9 +374,9 @@ TEST(ScriptExpression, RoundedResultsAreTheResultsRounded)
     std::vector<double> xs = NextToHalvesOfPowers(rng, kEach);
     std::uniform_int_distribution<int> hundredths(-2000, 2000);
     for (std::size_t i = 0; i < kEach; ++i) {
-        xs.push_back(std::bit_cast<double>(rng()));  // any bits: subnormal, huge, NaN, infinite
-        xs.push_back(hundredths(rng) / 100.0);       // the plotter's samples
-        xs.push_back(std::ldexp(1.0, static_cast<int>(rng() % 200) - 100));  // powers of two
+        xs.push_back(std::bit_cast<double>(rng())); // any bits: subnormal, huge, NaN, infinite
+        xs.push_back(hundredths(rng) / 100.0);      // the plotter's samples
+        xs.push_back(std::ldexp(1.0, static_cast<int>(rng() % 200) - 100)); // powers of two
     }
     for (const double x : {0.0, -0.0, 1.3407807929942596e154, 1e-160, 1e160, 5e-324,
                            std::numeric_limits<double>::max(), double(INFINITY), double(NAN)})
@@ -389,8 +408,8 @@ TEST(ScriptExpression, RoundedResultsAreTheResultsRounded)
             }
             auto same = [&expected](const Result &r) {
                 return r.kind == expected.kind && r.error == expected.error &&
-                       std::bit_cast<std::uint64_t>(r.value) ==
-                           std::bit_cast<std::uint64_t>(expected.value);
+                    std::bit_cast<std::uint64_t>(r.value) ==
+                    std::bit_cast<std::uint64_t>(expected.value);
             };
             const bool ok = same(rounded[i]) && (i % 97 != 0 || same(single[i]));
             if (!ok && differing++ < 5)
@@ -405,8 +424,7 @@ TEST(ScriptExpression, RoundedResultsAreTheResultsRounded)
 TEST(ScriptExpression, NumbersOutOfRangeByTheirDecimalExponent)
 {
     const std::string zeros(400, '0');
-    struct RangeCase
-    {
+    struct RangeCase {
         std::string text;
         double x;
         bool overflow;

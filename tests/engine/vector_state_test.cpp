@@ -64,14 +64,12 @@ TEST(VectorState, EveryEvaluationStartsWithCleanUpperHalves)
     std::array<script::Result, 5> results;
     const std::array<EvaluationEntry, 10> entries = {{
         {"Expression::Evaluate", [&] { e.Evaluate(xs[0]); }},
-        {"Expression::EvaluateMany",
-         [&] { e.EvaluateMany(xs.data(), xs.size(), results.data()); }},
+        {"Expression::EvaluateMany", [&] { e.EvaluateMany(xs.data(), xs.size(), results.data()); }},
         {"CalculateY", [&] { fx.CalculateY(xs[0], 0); }},
         {"CalculateYEval", [&] { fx.CalculateYEval(xs[0], 0); }},
         {"CalculateYArea", [&] { fx.CalculateYArea(xs[0], 0); }},
         {"CalculateYValue", [&] { fx.CalculateYValue(xs[0], 0); }},
-        {"CalculateYValues",
-         [&] { fx.CalculateYValues(xs.data(), xs.size(), 0, values.data()); }},
+        {"CalculateYValues", [&] { fx.CalculateYValues(xs.data(), xs.size(), 0, values.data()); }},
         {"CalculateYValuesBound",
          [&] { fx.CalculateYValuesBound(xs.data(), xs.size(), 0, values.data()); }},
         {"CalculateYResultsBound",

@@ -37,10 +37,10 @@ void CheckReader(std::string_view text, const DocumentReadResult &r)
     const GraphDocument &doc = r.document;
     for (const std::string &line : doc.lines) {
         if (line.size() > kMaxFormulaField)
-            std::abort();  // longer than a line can hold
+            std::abort(); // longer than a line can hold
         for (char c : line)
             if (c < 0x20 || c >= 0x7F || c == 'B')
-                std::abort();  // a control character would reach the key handler
+                std::abort(); // a control character would reach the key handler
     }
     if (doc.points.size() > kMaxDocumentPoints)
         std::abort();
@@ -125,12 +125,12 @@ void CheckLoad(std::string_view text, const DocumentReadResult &r)
         const std::string line = char2str_sym(t, i);
         if (line.size() > r.document.lines[std::size_t(i)].size() ||
             t.FormulaLen[std::size_t(i)] > kMaxSymbols)
-            std::abort();  // the replay never adds a symbol
+            std::abort(); // the replay never adds a symbol
     }
     if (w.program.fit.XYCount() != int(r.document.points.size()))
         std::abort();
     if (t.AllowTrigLetters || w.window->controls().mnuGraphIt->isEnabled() != CanGraph(t))
-        std::abort();  // the commands follow the loaded lines
+        std::abort(); // the commands follow the loaded lines
 }
 
 } // namespace

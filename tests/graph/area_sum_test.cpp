@@ -31,8 +31,7 @@ AreaSum::Values Each(AreaSum::Function f)
     };
 }
 
-struct AreaCase
-{
+struct AreaCase {
     const char *what;
     double (*f)(double);
     const char *min, *max, *dx;
@@ -56,9 +55,9 @@ TEST(AreaSumTest, SumsOneTermPerPointIncludingBothEnds)
     }};
     const QLocale c(QLocale::C);
     for (const auto &row : cases) {
-        const auto result = AreaSum::Calculate(QString::fromLatin1(row.min),
-                                               QString::fromLatin1(row.max),
-                                               QString::fromLatin1(row.dx), c, Each(row.f));
+        const auto result =
+            AreaSum::Calculate(QString::fromLatin1(row.min), QString::fromLatin1(row.max),
+                               QString::fromLatin1(row.dx), c, Each(row.f));
         EXPECT_TRUE(result.message.isEmpty()) << row.what << ": " << result.message.toStdString();
         EXPECT_EQ(result.text.toStdString(), row.expected) << row.what;
     }
@@ -71,8 +70,7 @@ double NearlyTen(double) { return 9.99995; }
 // QApplication sets it at start, and must not leak into the area's text.
 TEST(AreaSumTest, TheAreaIsWrittenInTheLocaleItWasTypedIn)
 {
-    struct Row
-    {
+    struct Row {
         const char *what;
         double (*f)(double);
         const char *min, *max;
@@ -84,18 +82,18 @@ TEST(AreaSumTest, TheAreaIsWrittenInTheLocaleItWasTypedIn)
         {"four decimals (was 0,7,69)", Reciprocal, "1", "2", "0.1", "0,1", "0.7688", "0,7688"},
         {"a negative whole area (was -3,,0)", MinusOne, "0", "2", "1", "1", "-3.00", "-3,00"},
         {"four whole digits (was 2,00,10)", One, "0", "2000", "1", "1", "2001.00", "2001,00"},
-        {"rounding carries into the whole part (was 9,-0)", NearlyTen, "0", "0", "1", "1",
-         "10.00", "10,00"},
+        {"rounding carries into the whole part (was 9,-0)", NearlyTen, "0", "0", "1", "1", "10.00",
+         "10,00"},
         {"x over 0..1", Identity, "0", "1", "0.5", "0,5", "0.75", "0,75"},
     }};
     for (const auto &locale : kBothLocales) {
         const ScopedLocale scoped(locale);
         ASSERT_TRUE(scoped.ok()) << locale.cName;
         for (const auto &row : rows) {
-            const auto result = AreaSum::Calculate(
-                QString::fromLatin1(row.min), QString::fromLatin1(row.max),
-                QString::fromLatin1(locale.comma ? row.dxComma : row.dxDot), QLocale(),
-                Each(row.f));
+            const auto result =
+                AreaSum::Calculate(QString::fromLatin1(row.min), QString::fromLatin1(row.max),
+                                   QString::fromLatin1(locale.comma ? row.dxComma : row.dxDot),
+                                   QLocale(), Each(row.f));
             EXPECT_TRUE(result.message.isEmpty()) << row.what;
             EXPECT_EQ(result.text.toStdString(), locale.comma ? row.areaComma : row.areaDot)
                 << locale.qtName << ": " << row.what;
@@ -110,8 +108,7 @@ TEST(AreaSumTest, TheAreaIsWrittenInTheLocaleItWasTypedIn)
 
 TEST(AreaSumTest, ChecksTheBoxesInOrderAndEvaluatesNothingOnFailure)
 {
-    struct Row
-    {
+    struct Row {
         const char *min, *max, *dx;
         QString message;
     };
@@ -131,10 +128,9 @@ TEST(AreaSumTest, ChecksTheBoxesInOrderAndEvaluatesNothingOnFailure)
         return 1.0;
     };
     for (const auto &row : rows) {
-        const auto result = AreaSum::Calculate(QString::fromLatin1(row.min),
-                                               QString::fromLatin1(row.max),
-                                               QString::fromLatin1(row.dx), QLocale(QLocale::C),
-                                               Each(count), [&prepared] { ++prepared; });
+        const auto result = AreaSum::Calculate(
+            QString::fromLatin1(row.min), QString::fromLatin1(row.max), QString::fromLatin1(row.dx),
+            QLocale(QLocale::C), Each(count), [&prepared] { ++prepared; });
         EXPECT_EQ(result.message, row.message) << row.min << " " << row.max << " " << row.dx;
         EXPECT_TRUE(result.text.isEmpty());
     }
@@ -144,8 +140,7 @@ TEST(AreaSumTest, ChecksTheBoxesInOrderAndEvaluatesNothingOnFailure)
 
 TEST(AreaSumTest, RefusesStepsThatNeverEndAndBoundsTheTerms)
 {
-    struct Row
-    {
+    struct Row {
         double min, max, dx;
         QString message;
     };
@@ -192,8 +187,7 @@ TEST(AreaSumTest, TheEndTermCatchesACounterCarriedJustPastMax)
 
 TEST(AreaSumTest, FormatsWithTwoToFourDecimals)
 {
-    struct Row
-    {
+    struct Row {
         double value;
         const char *text;
     };

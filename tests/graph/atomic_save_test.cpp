@@ -84,8 +84,7 @@ struct ChildEnd {
 ChildEnd Wait(pid_t pid, int options = 0)
 {
     int status = 0;
-    while (::waitpid(pid, &status, options) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, options) < 0 && errno == EINTR) {}
     ChildEnd end;
     end.exited = WIFEXITED(status);
     end.code = end.exited ? WEXITSTATUS(status) : -1;
@@ -100,7 +99,9 @@ pid_t StartChild(Body body)
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        const struct rlimit noCore {0, 0};
+        const struct rlimit noCore {
+            0, 0
+        };
         ::setrlimit(RLIMIT_CORE, &noCore);
         ::umask(022);
         ::_exit(body());
@@ -109,7 +110,8 @@ pid_t StartChild(Body body)
 }
 
 // Ends a child that a failed check would otherwise leave behind, stopped or running.
-class ChildGuard {
+class ChildGuard
+{
 public:
     explicit ChildGuard(pid_t pid) : m_pid(pid) {}
     ~ChildGuard()
@@ -163,7 +165,7 @@ struct Saver {
         }
         saver.uid = ::geteuid();
         saver.primary = ::getegid();
-        std::array<gid_t, 256> groups {};
+        std::array<gid_t, 256> groups{};
         const int n = ::getgroups(int(groups.size()), groups.data());
         for (int i = 0; i < n; ++i)
             if (groups[std::size_t(i)] != saver.primary)
@@ -192,7 +194,7 @@ struct Saver {
             return true;
         const std::array<gid_t, 2> groups = {primary, *second};
         return ::setgroups(groups.size(), groups.data()) == 0 && ::setgid(primary) == 0 &&
-               ::setuid(uid) == 0 && ::geteuid() == uid;
+            ::setuid(uid) == 0 && ::geteuid() == uid;
     }
     ChildEnd save(const QString &path, const std::string &bytes) const
     {
@@ -217,24 +219,24 @@ struct PermissionCase {
 
 // Whether saved or refused, the file keeps its mode, owner and group.
 constexpr std::array<PermissionCase, 9> kPermissionCases = {{
-    {"a read-only file in the user's own folder", 0755, Owner::Saver, Group::Primary,
-     0444, Owner::Saver, Group::Primary, false},
-    {"another user's file in a shared group folder", 02775, Owner::Other, Group::Second,
-     0644, Owner::Other, Group::Second, false},
-    {"another user's group-writable file, whose owner a new file cannot keep", 02775,
-     Owner::Other, Group::Second, 0664, Owner::Other, Group::Second, false},
-    {"the user's own file in a shared group folder", 02775, Owner::Other, Group::Second,
-     0664, Owner::Saver, Group::Second, true},
-    {"a private file", 0755, Owner::Saver, Group::Primary,
-     0600, Owner::Saver, Group::Primary, true},
-    {"a file of the user's second group", 0755, Owner::Saver, Group::Primary,
-     0640, Owner::Saver, Group::Second, true},
-    {"a file of a group the user is not in", 0755, Owner::Saver, Group::Primary,
-     0640, Owner::Saver, Group::Foreign, false},
-    {"a file in a folder the user may not write", 0555, Owner::Saver, Group::Primary,
-     0644, Owner::Saver, Group::Primary, false},
-    {"a writable file", 0755, Owner::Saver, Group::Primary,
-     0664, Owner::Saver, Group::Primary, true},
+    {"a read-only file in the user's own folder", 0755, Owner::Saver, Group::Primary, 0444,
+     Owner::Saver, Group::Primary, false},
+    {"another user's file in a shared group folder", 02775, Owner::Other, Group::Second, 0644,
+     Owner::Other, Group::Second, false},
+    {"another user's group-writable file, whose owner a new file cannot keep", 02775, Owner::Other,
+     Group::Second, 0664, Owner::Other, Group::Second, false},
+    {"the user's own file in a shared group folder", 02775, Owner::Other, Group::Second, 0664,
+     Owner::Saver, Group::Second, true},
+    {"a private file", 0755, Owner::Saver, Group::Primary, 0600, Owner::Saver, Group::Primary,
+     true},
+    {"a file of the user's second group", 0755, Owner::Saver, Group::Primary, 0640, Owner::Saver,
+     Group::Second, true},
+    {"a file of a group the user is not in", 0755, Owner::Saver, Group::Primary, 0640, Owner::Saver,
+     Group::Foreign, false},
+    {"a file in a folder the user may not write", 0555, Owner::Saver, Group::Primary, 0644,
+     Owner::Saver, Group::Primary, false},
+    {"a writable file", 0755, Owner::Saver, Group::Primary, 0664, Owner::Saver, Group::Primary,
+     true},
 }};
 
 TEST(AtomicSavePermissions, OnlyFilesTheUserMayWriteAreReplacedAndKeepWhoMayUseThem)
@@ -338,9 +340,9 @@ bool KillAtFirstModeChange()
                                   std::uint8_t(calls.size() - i), 0));
     filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
-    const sock_fprog program {static_cast<unsigned short>(filter.size()), filter.data()};
+    const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+        ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
 // While a document is saved, its new file is readable by no one but the user: whatever a save
@@ -352,8 +354,8 @@ TEST(AtomicSavePrivacy, TheNewFileIsPrivateUntilWritten)
         const char *what;
         mode_t mode;
     };
-    const std::array<Case, 2> cases = {{{"a private document", 0600},
-                                        {"a document its group may read", 0640}}};
+    const std::array<Case, 2> cases = {
+        {{"a private document", 0600}, {"a document its group may read", 0640}}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
@@ -388,7 +390,9 @@ void KillNow(int) { ::raise(SIGKILL); }
 void PauseThenGoOn(int)
 {
     ::raise(SIGSTOP);
-    const struct rlimit unlimited {RLIM_INFINITY, RLIM_INFINITY};
+    const struct rlimit unlimited {
+        RLIM_INFINITY, RLIM_INFINITY
+    };
     ::setrlimit(RLIMIT_FSIZE, &unlimited);
 }
 
@@ -399,7 +403,9 @@ pid_t StartSaveThatRunsOutOfRoom(const QString &file, const std::string &bytes,
 {
     return StartChild([&] {
         std::signal(SIGXFSZ, handler);
-        const struct rlimit small {4096, RLIM_INFINITY};
+        const struct rlimit small {
+            4096, RLIM_INFINITY
+        };
         ::setrlimit(RLIMIT_FSIZE, &small);
         return WriteFileAtomically(file, bytes) ? kSaved : kRefused;
     });
@@ -425,8 +431,8 @@ TEST(AtomicSaveKilled, TheNextSaveRemovesWhatKilledSavesLeft)
         if (c.oldFile)
             Write(file, kOld);
         for (int k = 0; k < c.kills; ++k) {
-            const ChildEnd end = Wait(StartSaveThatRunsOutOfRoom(file, std::string(65536, 'x'),
-                                                                 KillNow));
+            const ChildEnd end =
+                Wait(StartSaveThatRunsOutOfRoom(file, std::string(65536, 'x'), KillNow));
             ASSERT_EQ(end.signal, SIGKILL);
         }
         EXPECT_EQ(Contents(file), c.oldFile ? kOld : "<missing>");
@@ -467,11 +473,11 @@ TEST(AtomicSaveKilled, ASaveUnderWayKeepsItsFile)
 struct LinkCase {
     const char *what;
     std::vector<const char *> folders;
-    std::vector<std::pair<const char *, const char *>> links;  // name, its text
-    std::vector<const char *> files;                           // each holding kOld
+    std::vector<std::pair<const char *, const char *>> links; // name, its text
+    std::vector<const char *> files;                          // each holding kOld
     std::vector<const char *> pipes;
     const char *saveTo;
-    const char *written;  // the file that holds the new bytes; none when refused
+    const char *written; // the file that holds the new bytes; none when refused
 };
 
 // Saving through links writes the file the system itself reaches through them; the links stay
@@ -479,23 +485,55 @@ struct LinkCase {
 TEST(AtomicSaveLinks, WriteTheFileTheLinksLeadTo)
 {
     const std::vector<LinkCase> cases = {
-        {"a chain of two links", {}, {{"top.wqz", "mid.wqz"}, {"mid.wqz", "real.wqz"}},
-         {"real.wqz"}, {}, "top.wqz", "real.wqz"},
-        {"a chain to a file not made yet", {}, {{"top.wqz", "mid.wqz"}, {"mid.wqz", "real.wqz"}},
-         {}, {}, "top.wqz", "real.wqz"},
-        {"a \"..\" after a linked folder", {"a", "a/b"},
-         {{"linked", "a/b"}, {"via.wqz", "linked/../doc.wqz"}}, {"doc.wqz", "a/doc.wqz"}, {},
-         "via.wqz", "a/doc.wqz"},
-        {"a link met inside a linked folder", {"a", "a/b"},
-         {{"deep", "a/b"}, {"a/b/doc.wqz", "../doc.wqz"}}, {"doc.wqz", "a/doc.wqz"}, {},
-         "deep/doc.wqz", "a/doc.wqz"},
-        {"a link into a folder of links", {"a"}, {{"to.wqz", "b/doc.wqz"}, {"b", "a"}},
-         {"a/doc.wqz"}, {}, "to.wqz", "a/doc.wqz"},
-        {"a loop of links", {}, {{"a.wqz", "b.wqz"}, {"b.wqz", "a.wqz"}}, {}, {}, "a.wqz",
+        {"a chain of two links",
+         {},
+         {{"top.wqz", "mid.wqz"}, {"mid.wqz", "real.wqz"}},
+         {"real.wqz"},
+         {},
+         "top.wqz",
+         "real.wqz"},
+        {"a chain to a file not made yet",
+         {},
+         {{"top.wqz", "mid.wqz"}, {"mid.wqz", "real.wqz"}},
+         {},
+         {},
+         "top.wqz",
+         "real.wqz"},
+        {"a \"..\" after a linked folder",
+         {"a", "a/b"},
+         {{"linked", "a/b"}, {"via.wqz", "linked/../doc.wqz"}},
+         {"doc.wqz", "a/doc.wqz"},
+         {},
+         "via.wqz",
+         "a/doc.wqz"},
+        {"a link met inside a linked folder",
+         {"a", "a/b"},
+         {{"deep", "a/b"}, {"a/b/doc.wqz", "../doc.wqz"}},
+         {"doc.wqz", "a/doc.wqz"},
+         {},
+         "deep/doc.wqz",
+         "a/doc.wqz"},
+        {"a link into a folder of links",
+         {"a"},
+         {{"to.wqz", "b/doc.wqz"}, {"b", "a"}},
+         {"a/doc.wqz"},
+         {},
+         "to.wqz",
+         "a/doc.wqz"},
+        {"a loop of links", {}, {{"a.wqz", "b.wqz"}, {"b.wqz", "a.wqz"}}, {}, {}, "a.wqz", nullptr},
+        {"a link to a folder that does not exist",
+         {},
+         {{"to.wqz", "none/doc.wqz"}},
+         {},
+         {},
+         "to.wqz",
          nullptr},
-        {"a link to a folder that does not exist", {}, {{"to.wqz", "none/doc.wqz"}}, {}, {},
-         "to.wqz", nullptr},
-        {"a link to a named pipe", {}, {{"to.wqz", "pipe.wqz"}}, {}, {"pipe.wqz"}, "to.wqz",
+        {"a link to a named pipe",
+         {},
+         {{"to.wqz", "pipe.wqz"}},
+         {},
+         {"pipe.wqz"},
+         "to.wqz",
          nullptr},
         {"a named pipe", {}, {}, {}, {"pipe.wqz"}, "pipe.wqz", nullptr},
         {"a folder", {"doc.wqz"}, {}, {}, {}, "doc.wqz", nullptr},
@@ -551,12 +589,10 @@ TEST(AtomicSaveLinks, WriteTheFileTheLinksLeadTo)
 // is refused and leaves nothing.
 TEST(AtomicSaveNames, EveryNameTheFileSystemAllowsCanBeSaved)
 {
-    const auto name = [](std::size_t bytes) {
-        return std::string(bytes - 4, 'n') + ".wqz";
-    };
+    const auto name = [](std::size_t bytes) { return std::string(bytes - 4, 'n') + ".wqz"; };
     std::string umlauts;
     for (int i = 0; i < 125; ++i)
-        umlauts += "\xC3\xA4";  // 250 bytes of two-byte characters
+        umlauts += "\xC3\xA4"; // 250 bytes of two-byte characters
     struct Case {
         const char *what;
         std::string name;

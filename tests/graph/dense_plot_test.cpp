@@ -57,7 +57,7 @@ struct ShadedPlot {
     {
     }
     // On a window of its own: xMin, xMax, yMin, yMax.
-    ShadedPlot(int ratio, Fn f, double from, double to, int fillStyle, const double* on)
+    ShadedPlot(int ratio, Fn f, double from, double to, int fillStyle, const double *on)
         : surface(QSize(400, 400), 0xFFFFFF, ratio), evaluator(std::move(f))
     {
         window.InstallFirstPlotColours();
@@ -75,14 +75,12 @@ struct ShadedPlot {
         PlotControls controls;
         controls.hideGrid = true;
         controls.lineColours = {0x0000FF, 0x008000, 0xFF0000, 0x00FFFF, 0xFF00FF};
-        surface.setScale(window.XMin, window.YMax, window.XMax - window.XMin, window.YMin - window.YMax);
+        surface.setScale(window.XMin, window.YMax, window.XMax - window.XMin,
+                         window.YMin - window.YMax);
         window.XStep = GraphWindow::SamplingStep(window.XMin, window.XMax, 400);
         plotter.formPaint(controls, ShadeBand{true, from, to, 0});
     }
-    bool shaded(int x, int y) const
-    {
-        return (surface.pixelAt(x, y) & RGB_MASK) == shadeRgb;
-    }
+    bool shaded(int x, int y) const { return (surface.pixelAt(x, y) & RGB_MASK) == shadeRgb; }
     // Any device pixel of the logical pixel's block is shaded.
     bool touched(int x, int y) const
     {
@@ -143,9 +141,10 @@ TEST(DensePlot, TheShadingStaysInsideItsWallsAsAtRatioOne)
 // Shaded pixels outside the region between the curve and the x axis, as "(column,row)": a
 // logical pixel may be shaded where, for some x of its column or the columns beside it, its
 // centre lies between the axis and the curve with a pixel to spare at either end.
-std::vector<std::string> ShadeOutsideTheRegion(const ShadedPlot& p, const Fn& f, double from, double to)
+std::vector<std::string> ShadeOutsideTheRegion(const ShadedPlot &p, const Fn &f, double from,
+                                               double to)
 {
-    const GraphWindow& w = p.window;
+    const GraphWindow &w = p.window;
     auto column = [&](double x) { return (x - w.XMin) / (w.XMax - w.XMin) * 400; };
     auto row = [&](double y) { return (w.YMax - y) / (w.YMax - w.YMin) * 400; };
     const double axis = row(0);
@@ -160,7 +159,8 @@ std::vector<std::string> ShadeOutsideTheRegion(const ShadedPlot& p, const Fn& f,
         for (int i = 0; i <= 3 * kPerColumn; ++i) {
             const double x = w.XMin + (c - 1 + i / double(kPerColumn)) * (w.XMax - w.XMin) / 400;
             const auto y = f(x);
-            const double r = y && std::isfinite(*y) ? row(*y) : (y ? (*y > 0 ? -HUGE_VAL : HUGE_VAL) : axis);
+            const double r =
+                y && std::isfinite(*y) ? row(*y) : (y ? (*y > 0 ? -HUGE_VAL : HUGE_VAL) : axis);
             top = std::min(top, r);
             bottom = std::max(bottom, r);
         }
@@ -178,7 +178,7 @@ std::vector<std::string> ShadeOutsideTheRegion(const ShadedPlot& p, const Fn& f,
 TEST(DensePlot, EveryShadedPixelLiesBetweenTheCurveAndTheAxis)
 {
     struct Case {
-        const char* what;
+        const char *what;
         Fn f;
         double from, to;
         std::array<double, 4> window; // xMin, xMax, yMin, yMax
@@ -189,14 +189,21 @@ TEST(DensePlot, EveryShadedPixelLiesBetweenTheCurveAndTheAxis)
         {"x^3/20", [](double x) { return x * x * x / 20; }, -7, 6, start},
         {"y = x", [](double x) { return x; }, -10, 10, start},
         {"50sin(x) beyond the edges", [](double x) { return 50 * std::sin(x); }, -18, 18, start},
-        {"a jump with its near-white walls", [](double x) { return x < 2 ? 8.0 : -8.0; }, 0, 4, start},
-        {"5sin(3x) on a panned window", [](double x) { return 5 * std::sin(3 * x); }, -3, 9,
+        {"a jump with its near-white walls", [](double x) { return x < 2 ? 8.0 : -8.0; }, 0, 4,
+         start},
+        {"5sin(3x) on a panned window",
+         [](double x) { return 5 * std::sin(3 * x); },
+         -3,
+         9,
          {-4.3, 10.7, -7.3, 6.1}},
         {"20sin(x) on a window whose axes fall between pixels",
-         [](double x) { return 20 * std::sin(x); }, -15, 15, {-20.05, 19.95, -19.95, 20.05}},
+         [](double x) { return 20 * std::sin(x); },
+         -15,
+         15,
+         {-20.05, 19.95, -19.95, 20.05}},
         {"x^2-9 zoomed in", [](double x) { return x * x - 9; }, -5, 5, {-5, 5, -12, 12}},
     }};
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         for (const int ratio : {1, 2}) {
             for (const int style : {0, 2, 6}) {
                 const ShadedPlot p(ratio, c.f, c.from, c.to, style, c.window.data());
@@ -204,16 +211,16 @@ TEST(DensePlot, EveryShadedPixelLiesBetweenTheCurveAndTheAxis)
                 std::string first;
                 for (std::size_t i = 0; i < std::min<std::size_t>(outside.size(), 6); ++i)
                     first += outside[i] + " ";
-                EXPECT_TRUE(outside.empty()) << c.what << " at ratio " << ratio << ", style " << style
-                                             << ": " << outside.size() << " pixels outside, first "
-                                             << first;
+                EXPECT_TRUE(outside.empty())
+                    << c.what << " at ratio " << ratio << ", style " << style << ": "
+                    << outside.size() << " pixels outside, first " << first;
             }
         }
     }
 }
 
 // One formula plotted on the start window, unshaded, at the surface's pixel ratio.
-QImage CurvePicture(const Fn& f, int lineWidth, ImageSurface& surface)
+QImage CurvePicture(const Fn &f, int lineWidth, ImageSurface &surface)
 {
     GraphWindow window;
     window.InstallFirstPlotColours();
@@ -227,7 +234,8 @@ QImage CurvePicture(const Fn& f, int lineWidth, ImageSurface& surface)
     controls.hideGrid = true;
     controls.lineWidth = lineWidth;
     controls.lineColours = {0x0000FF, 0x008000, 0xFF0000, 0x00FFFF, 0xFF00FF};
-    surface.setScale(window.XMin, window.YMax, window.XMax - window.XMin, window.YMin - window.YMax);
+    surface.setScale(window.XMin, window.YMax, window.XMax - window.XMin,
+                     window.YMin - window.YMax);
     window.XStep = GraphWindow::SamplingStep(window.XMin, window.XMax, 400);
     plotter.formPaint(controls, ShadeBand{});
     return surface.image();
@@ -236,7 +244,7 @@ QImage CurvePicture(const Fn& f, int lineWidth, ImageSurface& surface)
 TEST(DensePlot, EveryPixelTheCurveInksAtRatioOneIsInkedAtRatioTwo)
 {
     struct Case {
-        const char* what;
+        const char *what;
         Fn f;
         bool widePen = true; // also checked with a pen 3 pixels wide
     };
@@ -249,7 +257,7 @@ TEST(DensePlot, EveryPixelTheCurveInksAtRatioOneIsInkedAtRatioTwo)
         {"20sin(x)", [](double x) { return 20 * std::sin(x); }, false},
     }};
     constexpr QRgb kCurve = qRgb(255, 0, 0) & RGB_MASK;
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         for (const int width : {1, 2, 3}) {
             if (width == 3 && !c.widePen)
                 continue;
@@ -271,7 +279,8 @@ TEST(DensePlot, EveryPixelTheCurveInksAtRatioOneIsInkedAtRatioTwo)
                         continue;
                     bool found = false;
                     for (int d = 0; d < 4; ++d)
-                        found = found || (b.pixel(2 * x + d % 2, 2 * y + d / 2) & RGB_MASK) == kCurve;
+                        found =
+                            found || (b.pixel(2 * x + d % 2, 2 * y + d / 2) & RGB_MASK) == kCurve;
                     if (!found && ++lost <= 6)
                         first += "(" + std::to_string(x) + "," + std::to_string(y) + ") ";
                 }
@@ -287,13 +296,13 @@ TEST(DensePlot, TheRubberBandRestoresThePictureByteForByte)
     ImageSurface surface(QSize(400, 400), 0xFFFFFF, 2);
     // A plot that draws nothing but counts as the first plot of the run.
     struct FirstPlot : linoveta::PlotViewHost {
-        GraphWindow& window;
-        explicit FirstPlot(GraphWindow& w) : window(w) {}
+        GraphWindow &window;
+        explicit FirstPlot(GraphWindow &w) : window(w) {}
         void formPaint() override { window.CurveColor = "255"; }
         bool pointSeriesMode() const override { return false; }
         void drawPointSeries() override {}
         void refresh() override {}
-        void message(const std::string&) override {}
+        void message(const std::string &) override {}
         void scaleChanged() override {}
     } host(window);
     PlotView view(window, surface, host);
@@ -313,7 +322,8 @@ TEST(DensePlot, TheRubberBandRestoresThePictureByteForByte)
         for (int dx = 0; dx < 2; ++dx)
             EXPECT_NE(banded.pixel(block.x() + dx, block.y() + dy),
                       before.pixel(block.x() + dx, block.y() + dy));
-    EXPECT_EQ(banded.pixel(block.x() - 2, block.y() + 2), before.pixel(block.x() - 2, block.y() + 2));
+    EXPECT_EQ(banded.pixel(block.x() - 2, block.y() + 2),
+              before.pixel(block.x() - 2, block.y() + 2));
     view.DragMove(12.7f, 9.0f);
     view.DragMove(-10.2f, -4.6f);
     EXPECT_EQ(surface.image(), before);
@@ -323,7 +333,7 @@ TEST(DensePlot, HatchesKeepTheirLogicalCellsAndDensity)
 {
     struct Style {
         int style;
-        bool blockExact; // horizontal and vertical lines are the ratio-1 pattern's blocks
+        bool blockExact;  // horizontal and vertical lines are the ratio-1 pattern's blocks
         bool sameDensity; // the two diagonals cross on fewer device pixels than pixels
     };
     for (const Style s : {Style{0, true, true}, Style{1, true, true}, Style{2, true, true},
@@ -336,14 +346,16 @@ TEST(DensePlot, HatchesKeepTheirLogicalCellsAndDensity)
                 coveredOne += one;
                 for (int dy = 0; dy < 2; ++dy)
                     for (int dx = 0; dx < 2; ++dx) {
-                        const bool two = linoveta::FillPatternCovers(s.style, 2 * x + dx, 2 * y + dy, 2);
+                        const bool two =
+                            linoveta::FillPatternCovers(s.style, 2 * x + dx, 2 * y + dy, 2);
                         coveredTwo += two;
                         blockMismatch += two != one;
                         // A device pixel of a hatch line lies next to a pixel of that line.
                         bool near = false;
                         for (int ny = y - 1; ny <= y + 1; ++ny)
                             for (int nx = x - 1; nx <= x + 1; ++nx)
-                                near = near || linoveta::FillPatternCovers(s.style, nx & 15, ny & 15);
+                                near =
+                                    near || linoveta::FillPatternCovers(s.style, nx & 15, ny & 15);
                         stray += two && !near;
                     }
             }

@@ -15,9 +15,10 @@ constexpr QRgb kWall = 0xff000000;
 constexpr QRgb kFill = 0xff808080;
 
 // '#' is a wall, '.' white, 'w' near-white (254,255,255), which is a wall for a fill of white.
-QImage FromRows(const std::vector<std::string>& rows)
+QImage FromRows(const std::vector<std::string> &rows)
 {
-    QImage image(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), QImage::Format_RGB32);
+    QImage image(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()),
+                 QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const char c = rows[y][x];
@@ -26,14 +27,17 @@ QImage FromRows(const std::vector<std::string>& rows)
     return image;
 }
 
-std::vector<std::string> ToRows(const QImage& image)
+std::vector<std::string> ToRows(const QImage &image)
 {
     std::vector<std::string> rows;
     for (int y = 0; y < image.height(); ++y) {
         std::string row;
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y) & RGB_MASK;
-            row += p == (kWall & RGB_MASK) ? '#' : p == (kWhite & RGB_MASK) ? '.' : p == (kFill & RGB_MASK) ? 'o' : 'w';
+            row += p == (kWall & RGB_MASK) ? '#'
+                : p == (kWhite & RGB_MASK) ? '.'
+                : p == (kFill & RGB_MASK)  ? 'o'
+                                           : 'w';
         }
         rows.push_back(row);
     }
@@ -41,7 +45,7 @@ std::vector<std::string> ToRows(const QImage& image)
 }
 
 struct FillCase {
-    const char* what;
+    const char *what;
     std::vector<std::string> before;
     int x, y, style;
     std::vector<std::string> after;
@@ -51,22 +55,32 @@ TEST(FloodFillTest, FillsTheSeedsRegionOnly)
 {
     const std::array<FillCase, 5> cases{{
         {"closed box",
-         {"........", ".####...", ".#..#...", ".#..#...", ".####...", "........"}, 2, 2, 0,
+         {"........", ".####...", ".#..#...", ".#..#...", ".####...", "........"},
+         2,
+         2,
+         0,
          {"........", ".####...", ".#oo#...", ".#oo#...", ".####...", "........"}},
         {"outside the box fills around it",
-         {"......", ".###..", ".#.#..", ".###..", "......"}, 0, 0, 0,
+         {"......", ".###..", ".#.#..", ".###..", "......"},
+         0,
+         0,
+         0,
          {"oooooo", "o###oo", "o#.#oo", "o###oo", "oooooo"}},
         {"a diagonal wall holds a 4-connected fill",
-         {"#.....", ".#....", "..#...", "...#..", "....#.", ".....#"}, 0, 5, 0,
+         {"#.....", ".#....", "..#...", "...#..", "....#.", ".....#"},
+         0,
+         5,
+         0,
          {"#.....", "o#....", "oo#...", "ooo#..", "oooo#.", "ooooo#"}},
         {"near-white is a wall too",
-         {"..w...", "..w...", "..w..."}, 0, 1, 0,
+         {"..w...", "..w...", "..w..."},
+         0,
+         1,
+         0,
          {"oow...", "oow...", "oow..."}},
-        {"seed on a wall does nothing",
-         {"..#..", "..#.."}, 2, 0, 0,
-         {"..#..", "..#.."}},
+        {"seed on a wall does nothing", {"..#..", "..#.."}, 2, 0, 0, {"..#..", "..#.."}},
     }};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         QImage image = FromRows(c.before);
         FloodFill(image, c.x, c.y, kWhite, kFill, c.style);
         EXPECT_EQ(ToRows(image), c.after) << c.what;
@@ -91,11 +105,11 @@ TEST(FloodFillTest, HatchesAreEightByEightPatternsAndTransparentPaintsNothing)
     };
     const std::array<Case, 4> cases{{
         {1, {"..........", ".........."}, 0},
-        {2, {"oooooooooo", ".........."}, 20},            // rows 0 and 8
-        {3, {"o.......o.", "o.......o."}, 18},            // columns 0 and 8
-        {5, {"o.......o.", ".o.......o"}, 12},            // "\\" diagonals
+        {2, {"oooooooooo", ".........."}, 20}, // rows 0 and 8
+        {3, {"o.......o.", "o.......o."}, 18}, // columns 0 and 8
+        {5, {"o.......o.", ".o.......o"}, 12}, // "\\" diagonals
     }};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         QImage image = FromRows(std::vector<std::string>(9, ".........."));
         const long painted = FloodFill(image, 4, 4, kWhite, kFill, c.style);
         const auto rows = ToRows(image);

@@ -56,7 +56,7 @@ TEST(GraphModel, PlotsTheProgramsFormulaThroughItsBreakTableAndZoomsItsWindow)
 {
     ProgramGraph g("1/x");
     // A stale entry from an earlier drawing must not survive into the next shading pass.
-    BreakTable& breaks = g.program.breaks;
+    BreakTable &breaks = g.program.breaks;
     breaks.BreakCount = 3;
     breaks.BreakX[2] = 1.5;
     breaks.BreakFlag[2] = true;

@@ -7,8 +7,8 @@
 
 namespace {
 
-using linoveta::AutoFitHost;
 using linoveta::AutoFitGraph;
+using linoveta::AutoFitHost;
 using linoveta::AutoFitResult;
 using linoveta::DragZoom;
 using linoveta::GraphWindow;
@@ -51,16 +51,19 @@ TEST(GraphWindowZoom, LimitsAreInclusiveAndOnlyXIsTested)
         bool changes;
     };
     constexpr std::array<Case, 6> cases{{
-        {-1, 1, -50, 50, true, true},            // sum exactly 2 still halves
-        {-0.5, 0.49, -50, 50, true, false},      // tall y does not matter
+        {-1, 1, -50, 50, true, true},       // sum exactly 2 still halves
+        {-0.5, 0.49, -50, 50, true, false}, // tall y does not matter
         {0, 1.99, 0, 1, true, false},
-        {-81920, 81920, -1, 1, false, true},     // sum exactly 163840 still doubles
+        {-81920, 81920, -1, 1, false, true}, // sum exactly 163840 still doubles
         {-81920, 81920.5, -1, 1, false, false},
-        {10, 30, 10, 30, true, true},            // about the origin, not the centre
+        {10, 30, 10, 30, true, true}, // about the origin, not the centre
     }};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         GraphWindow w;
-        w.XMin = c.xMin; w.XMax = c.xMax; w.YMin = c.yMin; w.YMax = c.yMax;
+        w.XMin = c.xMin;
+        w.XMax = c.xMax;
+        w.YMin = c.yMin;
+        w.YMax = c.yMax;
         const bool changed = c.zoomIn ? w.ZoomIn() : w.ZoomOut();
         EXPECT_EQ(changed, c.changes) << c.xMin << ".." << c.xMax;
         const double f = !c.changes ? 1 : c.zoomIn ? 0.5 : 2;
@@ -80,11 +83,15 @@ TEST(GraphWindowPan, KeySequencesMoveTheWindowAndLeaveUserWindowAlone)
     const std::array<Case, 5> cases{{
         {{kKeyUp}, -20, 20, -19, 21}, // Up shows a higher part of the plane
         {{kKeyDown, kKeyDown, kKeyLeft}, -21, 19, -22, 18},
-        {{kKeyPageUp, kKeyPageDown, kKeyHome, kKeyEnd}, -20, 20, -20, 20}, // each undoes its partner
+        {{kKeyPageUp, kKeyPageDown, kKeyHome, kKeyEnd},
+         -20,
+         20,
+         -20,
+         20}, // each undoes its partner
         {{kKeyHome, kKeyHome, kKeyRight}, -39, 1, -20, 20},
         {{kKeyEnter, 'A', kKeyF1}, -20, 20, -20, 20}, // keys that do not pan change nothing
     }};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         GraphWindow w;
         w.UserWindow = true;
         for (int key : c.keys)
@@ -103,7 +110,11 @@ TEST(GraphWindowPan, KeySequencesMoveTheWindowAndLeaveUserWindowAlone)
 TEST(GraphWindowReset, RestoresTheStartWindowAndClearsUserWindow)
 {
     GraphWindow w;
-    w.XMin = 3; w.XMax = 9; w.YMin = -1; w.YMax = 4; w.UserWindow = true;
+    w.XMin = 3;
+    w.XMax = 9;
+    w.YMin = -1;
+    w.YMax = 4;
+    w.UserWindow = true;
     w.Reset();
     EXPECT_EQ(w.XMin, -20);
     EXPECT_EQ(w.XMax, 20);
@@ -118,9 +129,12 @@ TEST(GraphWindowStep, UsesTheSumOfAbsoluteLimits)
         double xMin, xMax, step;
     };
     constexpr std::array<Case, 4> cases{{
-        {-20, 20, 0.05}, {10, 30, 0.05}, {-640, 640, 1.6}, {-2.5, 2.5, 0.00625},
+        {-20, 20, 0.05},
+        {10, 30, 0.05},
+        {-640, 640, 1.6},
+        {-2.5, 2.5, 0.00625},
     }};
-    for (const auto& c : cases)
+    for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(GraphWindow::SamplingStep(c.xMin, c.xMax, 400), c.step) << c.xMin;
 }
 
@@ -146,20 +160,21 @@ TEST(DragZoomTest, RoundsOrdersAndRefusesSmallDrags)
         double xMin, xMax, yMin, yMax;
     };
     constexpr std::array<Case, 6> cases{{
-        {-5.4f, -3.6f, 7.5f, 8.5f, true, -5, 8, -4, 8},   // halves to even: 7.5 -> 8, 8.5 -> 8
-        {7.5f, 8.5f, -5.4f, -3.6f, true, -5, 8, -4, 8},   // reverse drag, same window
+        {-5.4f, -3.6f, 7.5f, 8.5f, true, -5, 8, -4, 8},    // halves to even: 7.5 -> 8, 8.5 -> 8
+        {7.5f, 8.5f, -5.4f, -3.6f, true, -5, 8, -4, 8},    // reverse drag, same window
         {2.5f, 9.0f, 4.4f, 1.0f, true, 2, 4, 1, 9},        // x forwards, y backwards; 2.5 -> 2
         {0.4f, 0.0f, 1.4f, 5.0f, false, -20, 20, -20, 20}, // rounded x span 1: refused
         {0.0f, 0.0f, 9.0f, 0.6f, false, -20, 20, -20, 20}, // rounded y span 1: refused
         {3.0f, 3.0f, 3.0f, 3.0f, false, -20, 20, -20, 20}, // a click
     }};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         GraphWindow w;
         DragZoom d;
         d.Start(c.x1, c.y1);
         d.Move(c.x2, c.y2);
         const bool expectApplied = c.applied;
-        EXPECT_EQ(d.Finish(w), expectApplied) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
+        EXPECT_EQ(d.Finish(w), expectApplied)
+            << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
         EXPECT_FALSE(d.DragActive);
         EXPECT_EQ(w.UserWindow, c.applied);
         EXPECT_EQ(w.XMin, c.xMin);
@@ -174,8 +189,7 @@ TEST(DragZoomTest, RoundsOrdersAndRefusesSmallDrags)
 
 TEST(CoordinateReadoutTest, RoundsHalvesToEvenAndShowsWholeNumbersBare)
 {
-    struct Row
-    {
+    struct Row {
         float x, y;
         int decimals;
         const char *dot, *comma;
@@ -189,7 +203,8 @@ TEST(CoordinateReadoutTest, RoundsHalvesToEvenAndShowsWholeNumbersBare)
     const QLocale dot(QStringLiteral("en_US"));
     const QLocale comma(QStringLiteral("de_DE"));
     for (const auto &row : rows) {
-        EXPECT_EQ(linoveta::CoordinateReadout(row.x, row.y, row.decimals, dot).toStdString(), row.dot);
+        EXPECT_EQ(linoveta::CoordinateReadout(row.x, row.y, row.decimals, dot).toStdString(),
+                  row.dot);
         EXPECT_EQ(linoveta::CoordinateReadout(row.x, row.y, row.decimals, comma).toStdString(),
                   row.comma);
     }
@@ -221,22 +236,22 @@ struct FakeView : AutoFitHost {
         w.Reset();
         Draw();
     }
-    void message(const std::string& m) override { messages.push_back(m); }
+    void message(const std::string &m) override { messages.push_back(m); }
 };
 
 TEST(AutoFit, StopsAtTheFirstWindowThatShowsACurve)
 {
     struct Case {
         double visibleAt;
-        double xMax;   // window when done
+        double xMax; // window when done
         int redraws;
     };
     constexpr std::array<Case, 3> cases{{
-        {20, 20, 1},          // linear through the window: first redraw shows it
-        {160, 160, 6},        // constant y = 150: three attempts, each redraw + zoom redraw
-        {20480, 20480, 20},   // ten doublings
+        {20, 20, 1},        // linear through the window: first redraw shows it
+        {160, 160, 6},      // constant y = 150: three attempts, each redraw + zoom redraw
+        {20480, 20480, 20}, // ten doublings
     }};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         FakeView v;
         v.visibleAt = c.visibleAt;
         EXPECT_EQ(AutoFitGraph(v.w, true, v), AutoFitResult::Fitted);

@@ -20,8 +20,7 @@ namespace {
 
 TEST(LocaleNumbersTest, TextUsesTheLocalesSeparatorAndNothingElseOfTheCLibrary)
 {
-    struct Row
-    {
+    struct Row {
         double value;
         const char *dot, *comma;
     };
@@ -53,8 +52,8 @@ TEST(LocaleNumbersTest, TextUsesTheLocalesSeparatorAndNothingElseOfTheCLibrary)
 
 TEST(LocaleNumbersTest, TheParseReadsEveryTextOfItsLocaleBackAsTheNumberItShows)
 {
-    const std::array<double, 12> values{0.1,     -0.5,   2.5,       10.1,     1.0 / 3.0,  1e20,
-                                        1.5e-11, -7e-5,  123456789, 0.1 + 0.2, 9.99995e14, 1e-300};
+    const std::array<double, 12> values{0.1,     -0.5,  2.5,       10.1,      1.0 / 3.0,  1e20,
+                                        1.5e-11, -7e-5, 123456789, 0.1 + 0.2, 9.99995e14, 1e-300};
     const std::array<QLocale, 4> locales{QLocale::c(), QLocale(QStringLiteral("en_US")),
                                          QLocale(QStringLiteral("de_DE")),
                                          QLocale(QStringLiteral("fr_FR"))};
@@ -62,7 +61,8 @@ TEST(LocaleNumbersTest, TheParseReadsEveryTextOfItsLocaleBackAsTheNumberItShows)
         for (const double v : values) {
             const QString text = LocaleNumberText(v, locale);
             const auto back = ParseLocaleNumber(text, locale);
-            ASSERT_TRUE(back.has_value()) << locale.name().toStdString() << " " << text.toStdString();
+            ASSERT_TRUE(back.has_value())
+                << locale.name().toStdString() << " " << text.toStdString();
             EXPECT_EQ(*back, linoveta::NumberTextValue(v)) << text.toStdString();
         }
     }
@@ -70,8 +70,7 @@ TEST(LocaleNumbersTest, TheParseReadsEveryTextOfItsLocaleBackAsTheNumberItShows)
 
 TEST(LocaleNumbersTest, TheNumericTestFollowsTheLocale)
 {
-    struct Row
-    {
+    struct Row {
         const char *text;
         bool dotLocale, commaLocale;
     };

@@ -28,20 +28,24 @@ struct ViewFixture : linoveta::PlotViewHost {
 
     void formPaint() override
     {
-        log.push_back("plot " + std::to_string(int(window.XMin)) + ".." + std::to_string(int(window.XMax)));
+        log.push_back("plot " + std::to_string(int(window.XMin)) + ".." +
+                      std::to_string(int(window.XMax)));
         window.CurveColor = "255";
     }
     bool pointSeriesMode() const override { return pointSeries; }
     void drawPointSeries() override { log.push_back("points"); }
     void refresh() override { ++refreshes; }
-    void message(const std::string& text) override { messages.push_back(text); }
+    void message(const std::string &text) override { messages.push_back(text); }
     void scaleChanged() override { ++scaleChanges; }
 };
 
 TEST(PlotViewScale, UserScaleFollowsTheWindowWithYUpwards)
 {
     ViewFixture f;
-    f.window.XMin = 10; f.window.XMax = 30; f.window.YMin = -5; f.window.YMax = 15;
+    f.window.XMin = 10;
+    f.window.XMax = 30;
+    f.window.YMin = -5;
+    f.window.YMax = 15;
     f.view.SetGraphScale();
     EXPECT_DOUBLE_EQ(f.window.XStep, 0.05); // the sum of absolute limits, not the width
     EXPECT_EQ(f.surface.toDevice(10, 15), QPointF(0, 0));
@@ -49,7 +53,8 @@ TEST(PlotViewScale, UserScaleFollowsTheWindowWithYUpwards)
     EXPECT_EQ(f.view.CoordinateListRect(120), QRectF(280, 0, 120, 200));
 
     // A window of no width keeps the old scale; the step still follows the limits.
-    f.window.XMin = 4; f.window.XMax = 4;
+    f.window.XMin = 4;
+    f.window.XMax = 4;
     f.view.SetGraphScale();
     EXPECT_EQ(f.surface.toDevice(10, 15), QPointF(0, 0));
     EXPECT_DOUBLE_EQ(f.window.XStep, 0.01);
@@ -58,26 +63,42 @@ TEST(PlotViewScale, UserScaleFollowsTheWindowWithYUpwards)
 TEST(PlotViewRedraw, CommandsRedrawThroughTheModeAndStopAtTheirLimits)
 {
     struct Case {
-        const char* what;
+        const char *what;
         bool pointSeries;
-        std::function<void(PlotView&, GraphWindow&)> command;
+        std::function<void(PlotView &, GraphWindow &)> command;
         std::vector<std::string> log;
     };
     const std::array<Case, 7> cases{{
-        {"zoom in", false, [](PlotView& v, GraphWindow&) { v.ZoomIn(); }, {"plot -10..10"}},
-        {"zoom out", false, [](PlotView& v, GraphWindow&) { v.ZoomOut(); }, {"plot -40..40"}},
-        {"zoom in at the stop", false,
-         [](PlotView& v, GraphWindow& w) { w.XMin = -0.5; w.XMax = 0.5; v.ZoomIn(); }, {}},
-        {"a key that does not pan still redraws", false, [](PlotView& v, GraphWindow&) { v.KeyDown('A'); },
+        {"zoom in", false, [](PlotView &v, GraphWindow &) { v.ZoomIn(); }, {"plot -10..10"}},
+        {"zoom out", false, [](PlotView &v, GraphWindow &) { v.ZoomOut(); }, {"plot -40..40"}},
+        {"zoom in at the stop",
+         false,
+         [](PlotView &v, GraphWindow &w) {
+             w.XMin = -0.5;
+             w.XMax = 0.5;
+             v.ZoomIn();
+         },
+         {}},
+        {"a key that does not pan still redraws",
+         false,
+         [](PlotView &v, GraphWindow &) { v.KeyDown('A'); },
          {"plot -20..20"}},
-        {"End pans right", false, [](PlotView& v, GraphWindow&) { v.KeyDown(linoveta::kKeyEnd); },
+        {"End pans right",
+         false,
+         [](PlotView &v, GraphWindow &) { v.KeyDown(linoveta::kKeyEnd); },
          {"plot -10..30"}},
-        {"point series", true, [](PlotView& v, GraphWindow&) { v.ZoomOut(); }, {"points"}},
-        {"reset", false,
-         [](PlotView& v, GraphWindow& w) { w.XMin = 1; w.XMax = 3; w.UserWindow = true; v.Reset(); },
+        {"point series", true, [](PlotView &v, GraphWindow &) { v.ZoomOut(); }, {"points"}},
+        {"reset",
+         false,
+         [](PlotView &v, GraphWindow &w) {
+             w.XMin = 1;
+             w.XMax = 3;
+             w.UserWindow = true;
+             v.Reset();
+         },
          {"plot -20..20"}},
     }};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         ViewFixture f;
         f.pointSeries = c.pointSeries;
         c.command(f.view, f.window);
@@ -112,7 +133,8 @@ TEST(PlotViewDrag, RubberBandRestoresThePictureAndTheReleaseApplies)
     const QImage banded = f.surface.image().copy();
     EXPECT_NE(banded, before);
     const QPointF corner = f.surface.toDevice(5, 6);
-    EXPECT_NE(banded.pixel(int(corner.x()), int(corner.y())), before.pixel(int(corner.x()), int(corner.y())));
+    EXPECT_NE(banded.pixel(int(corner.x()), int(corner.y())),
+              before.pixel(int(corner.x()), int(corner.y())));
     f.view.DragMove(12.7f, 9.0f);
     // Back to the start: the first move's erase of the one-pixel band is undone as well.
     f.view.DragMove(-10.2f, -4.6f);

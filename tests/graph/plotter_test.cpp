@@ -60,11 +60,14 @@ const Fn kReciprocal = [](double x) -> std::optional<double> {
 class FormsPreparer : public linoveta::ExpressionPreparer
 {
 public:
-    explicit FormsPreparer(const std::array<std::string, linoveta::kEvalLines>& forms) : m_forms(forms) {}
-    void PrepareExpressions(linoveta::frmCalcFX& calc) override { calc.PreCalcFX(m_forms); }
+    explicit FormsPreparer(const std::array<std::string, linoveta::kEvalLines> &forms)
+        : m_forms(forms)
+    {
+    }
+    void PrepareExpressions(linoveta::frmCalcFX &calc) override { calc.PreCalcFX(m_forms); }
 
 private:
-    const std::array<std::string, linoveta::kEvalLines>& m_forms;
+    const std::array<std::string, linoveta::kEvalLines> &m_forms;
 };
 
 constexpr RgbValue kLine0 = 0x0000FF; // red
@@ -72,7 +75,8 @@ constexpr RgbValue kLine1 = 0x008000;
 constexpr RgbValue kGrid = 16766596;
 
 // A surface of 400 x 400 logical pixels; a picture may be kept at a denser ratio.
-template <typename S> S MakeSurface(int ratio)
+template <typename S>
+S MakeSurface(int ratio)
 {
     if constexpr (std::is_same_v<S, ImageSurface>)
         return S(QSize(400, 400), 0xFFFFFF, ratio);
@@ -80,7 +84,8 @@ template <typename S> S MakeSurface(int ratio)
         return S(QSize(400, 400));
 }
 
-template <typename S> struct PlotFixture {
+template <typename S>
+struct PlotFixture {
     GraphWindow window;
     S surface;
     FakeEvaluator evaluator;
@@ -98,11 +103,14 @@ template <typename S> struct PlotFixture {
     }
     void setWindow(double xMin, double xMax, double yMin, double yMax)
     {
-        window.XMin = xMin; window.XMax = xMax; window.YMin = yMin; window.YMax = yMax;
+        window.XMin = xMin;
+        window.XMax = xMax;
+        window.YMin = yMin;
+        window.YMax = yMax;
     }
-    void plot(const ShadeBand& shade = {})
+    void plot(const ShadeBand &shade = {})
     {
-        const GraphWindow& w = window;
+        const GraphWindow &w = window;
         surface.setScale(w.XMin, w.YMax, w.XMax - w.XMin, w.YMin - w.YMax);
         window.XStep = GraphWindow::SamplingStep(w.XMin, w.XMax, 400);
         plotter.formPaint(controls, shade);
@@ -113,17 +121,17 @@ struct Recording : PlotFixture<RecordingSurface> {
     std::vector<RecordedCall> linesIn(RgbValue colour) const
     {
         std::vector<RecordedCall> out;
-        for (const auto& c : surface.calls())
+        for (const auto &c : surface.calls())
             if (c.kind == RecordedCall::Line && c.colour == colour)
                 out.push_back(c);
         return out;
     }
 };
 
-std::vector<std::string> Texts(const std::vector<CoordinateEntry>& entries)
+std::vector<std::string> Texts(const std::vector<CoordinateEntry> &entries)
 {
     std::vector<std::string> out;
-    for (const auto& e : entries)
+    for (const auto &e : entries)
         out.push_back(e.text);
     return out;
 }
@@ -131,12 +139,12 @@ std::vector<std::string> Texts(const std::vector<CoordinateEntry>& entries)
 TEST(PlotterCurves, SampleCountAndCoordinateListOnTheStartWindow)
 {
     struct Case {
-        const char* what;
+        const char *what;
         Fn f;
         int samples;
         std::size_t entries;
-        const char* first;
-        const char* last;
+        const char *first;
+        const char *last;
     };
     // x runs from -20.05 by repeated addition of 0.05; the drift leaves 20.05 itself out, so
     // 802 samples. For 1/x the pole's sample is dropped, and so are the neighbours whose
@@ -148,7 +156,7 @@ TEST(PlotterCurves, SampleCountAndCoordinateListOnTheStartWindow)
          linoveta::test::InCurrentLocale("x=-20  y=-0.05", "x=-20  y=-0,05"),
          linoveta::test::InCurrentLocale("x=20  y=0.05", "x=20  y=0,05")},
     }};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         Recording p;
         p.evaluator.lines[0] = c.f;
         p.plot();
@@ -157,7 +165,7 @@ TEST(PlotterCurves, SampleCountAndCoordinateListOnTheStartWindow)
         ASSERT_EQ(texts.size(), c.entries) << c.what;
         EXPECT_EQ(texts.front(), c.first) << c.what;
         EXPECT_EQ(texts.back(), c.last) << c.what;
-        for (const auto& e : p.plotter.coordinates())
+        for (const auto &e : p.plotter.coordinates())
             EXPECT_EQ(e.colour, kLine0);
         EXPECT_TRUE(p.window.GraphVisible) << c.what;
         EXPECT_EQ(p.evaluator.preCalcs, 1);
@@ -172,7 +180,7 @@ TEST(PlotterCurves, ReciprocalBreaksAtZeroAndNoSegmentCrossesIt)
     ASSERT_FALSE(p.plotter.lastBreaks().empty());
     EXPECT_EQ(p.plotter.lastBreaks().front(), 0.0);
     EXPECT_EQ(p.breakCount, 0) << "the breaks are emptied after the plot";
-    for (const auto& s : p.linesIn(kLine0))
+    for (const auto &s : p.linesIn(kLine0))
         EXPECT_FALSE(std::min(s.x, s.x2) < 0 && std::max(s.x, s.x2) > 0) << s.x << " to " << s.x2;
     const auto texts = Texts(p.plotter.coordinates());
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "x=0  y=0"), 0);
@@ -185,11 +193,11 @@ TEST(PlotterCurves, SteepLineOnAWideWindowBreaksInsteadOfJoining)
     p.evaluator.lines[0] = [](double x) { return 10 * x + 8; };
     p.plot();
     EXPECT_DOUBLE_EQ(p.window.XStep, 1.6);
-    const auto& breaks = p.plotter.lastBreaks();
+    const auto &breaks = p.plotter.lastBreaks();
     EXPECT_NE(std::find(breaks.begin(), breaks.end(), 0.0), breaks.end());
     const auto segments = p.linesIn(kLine0);
     EXPECT_FALSE(segments.empty());
-    for (const auto& s : segments)
+    for (const auto &s : segments)
         EXPECT_FALSE(s.x == -1.6 && s.x2 == 0) << "x = -1.6 and x = 0 must not be joined";
 }
 
@@ -203,7 +211,7 @@ TEST(PlotterCurves, FirstSampleOfALineNeverJoinsThePreviousLine)
     for (RgbValue colour : {kLine0, kLine1}) {
         const auto segments = p.linesIn(colour);
         EXPECT_GT(segments.size(), 700u);
-        for (const auto& s : segments)
+        for (const auto &s : segments)
             EXPECT_LT(s.x, s.x2) << "a curve segment runs left to right, never back across";
     }
 }
@@ -225,10 +233,12 @@ TEST(PlotterCurves, BreaksBeyondTheTableAreDroppedWithoutLosingSamples)
 {
     Recording p;
     // Flips between +10 and -10 at every sample: each segment is a break.
-    p.evaluator.lines[0] = [](double x) { return std::fmod(std::floor(x / 0.05 + 0.5), 2.0) == 0 ? 10.0 : -10.0; };
+    p.evaluator.lines[0] = [](double x) {
+        return std::fmod(std::floor(x / 0.05 + 0.5), 2.0) == 0 ? 10.0 : -10.0;
+    };
     p.setWindow(-40, 40, -20, 20); // step 0.1: 1602 samples, a break at nearly every one
     p.window.XStep = 0.05;
-    const GraphWindow& w = p.window;
+    const GraphWindow &w = p.window;
     p.surface.setScale(w.XMin, w.YMax, w.XMax - w.XMin, w.YMin - w.YMax);
     p.plotter.formPaint(p.controls, {});
     EXPECT_EQ(p.plotter.lastBreaks().size(), std::size_t(linoveta::kBreakEntries));
@@ -240,9 +250,11 @@ TEST(PlotterCurves, ValuesBeyondSinglePrecisionAreFailedStepsNotStrayLines)
 {
     Recording p;
     // 1e300 is beyond single precision: a failed step. 1e30 is a steep line, clipped in doubles.
-    p.evaluator.lines[0] = [](double x) { return x > 3 && x < 3.2 ? 1e300 : x > 5 && x < 5.2 ? 1e30 : x; };
+    p.evaluator.lines[0] = [](double x) {
+        return x > 3 && x < 3.2 ? 1e300 : x > 5 && x < 5.2 ? 1e30 : x;
+    };
     p.plot();
-    for (const auto& s : p.linesIn(kLine0)) {
+    for (const auto &s : p.linesIn(kLine0)) {
         EXPECT_LE(std::fabs(s.y), 60.0);
         EXPECT_LE(std::fabs(s.y2), 60.0);
     }
@@ -259,12 +271,12 @@ TEST(PlotterBackground, GridOnlyBelowSixHundredFortyUnits)
     constexpr std::array<Case, 6> cases{{
         {-20, 20, -20, 20, false, 82},
         {-20, 20, -20, 20, true, 0},
-        {-2.5, 2.5, -2.5, 2.5, false, 10},  // whole numbers nearest +-2.5 are +-2
+        {-2.5, 2.5, -2.5, 2.5, false, 10},      // whole numbers nearest +-2.5 are +-2
         {-319.5, 319.5, -1, 1, false, 641 + 3}, // -319.5 and 319.5 round to -320 and 320
-        {-320, 320, -1, 1, false, 0},       // a span of 640 leaves the grid out
+        {-320, 320, -1, 1, false, 0},           // a span of 640 leaves the grid out
         {-1, 1, -320, 320, false, 0},
     }};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         Recording p;
         p.setWindow(c.xMin, c.xMax, c.yMin, c.yMax);
         p.controls.hideGrid = c.hide;
@@ -273,7 +285,7 @@ TEST(PlotterBackground, GridOnlyBelowSixHundredFortyUnits)
         EXPECT_EQ(grid.size(), c.gridLines) << c.xMin << ".." << c.xMax;
         if (c.xMax == 2.5) {
             std::vector<double> verticals;
-            for (const auto& g : grid)
+            for (const auto &g : grid)
                 if (g.x == g.x2)
                     verticals.push_back(g.x);
             EXPECT_EQ(verticals, (std::vector<double>{-2, -1, 0, 1, 2}));
@@ -290,19 +302,19 @@ TEST(PlotterBackground, EdgeAndQuadrantLabels)
     p.controls.quadrantLabels = true;
     p.plot();
     std::vector<std::pair<QString, QPointF>> texts;
-    for (const auto& c : p.surface.calls())
+    for (const auto &c : p.surface.calls())
         if (c.kind == RecordedCall::Text)
             texts.push_back({c.text, QPointF(c.x, c.y)});
     ASSERT_EQ(texts.size(), 9u);
-    EXPECT_EQ(texts[0].first, "0");  // XMin
+    EXPECT_EQ(texts[0].first, "0"); // XMin
     EXPECT_EQ(texts[1].first, "0");
     EXPECT_EQ(texts[2].first, "10");
     EXPECT_EQ(texts[3].first, "-10");
     EXPECT_GT(texts[3].second.y(), -10.0) << "YMin's label ends at the bottom edge";
     EXPECT_EQ(texts[4].first, "40");
     EXPECT_LT(texts[4].second.x(), 40.0);
-    const std::array<std::pair<const char*, QPointF>, 4> quadrants{{
-        {"I", {20, 5}}, {"II", {0, 5}}, {"III", {0, -5}}, {"IV", {20, -5}}}};
+    const std::array<std::pair<const char *, QPointF>, 4> quadrants{
+        {{"I", {20, 5}}, {"II", {0, 5}}, {"III", {0, -5}}, {"IV", {20, -5}}}};
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(texts[5 + i].first, quadrants[i].first);
         EXPECT_EQ(texts[5 + i].second, quadrants[i].second);
@@ -341,7 +353,8 @@ TEST(PlotterHost, BusyAroundEachRedrawAndNumbersInItsText)
         GraphWindow window;
         window.InstallFirstPlotColours();
         RecordingSurface surface(QSizeF(400, 400));
-        surface.setScale(window.XMin, window.YMax, window.XMax - window.XMin, window.YMin - window.YMax);
+        surface.setScale(window.XMin, window.YMax, window.XMax - window.XMin,
+                         window.YMin - window.YMax);
         window.XStep = GraphWindow::SamplingStep(window.XMin, window.XMax, 400);
         FakeEvaluator evaluator;
         evaluator.lines[0] = kIdentity;
@@ -356,7 +369,7 @@ TEST(PlotterHost, BusyAroundEachRedrawAndNumbersInItsText)
         plotter.formPaint(controls, {});
         EXPECT_EQ(host.busy, "+-+-") << pointSeries;
         QStringList labels;
-        for (const auto& c : surface.calls())
+        for (const auto &c : surface.calls())
             if (c.kind == RecordedCall::Text && c.text != "0")
                 labels << c.text;
         EXPECT_EQ(labels.mid(0, 4).join(' '), "<-20> <20> <-20> <20>") << pointSeries;
@@ -393,21 +406,25 @@ TEST(PlotterShading, FillsTheBandBetweenCurveAndAxisOnly)
         bool shaded;
     };
     constexpr std::array<Probe, 8> probes{{
-        {5, 2, true}, {9.5, 9, true}, {1, 0.5, true},
-        {5, 8, false},    // above the curve
-        {12, 2, false},   // right of the band
-        {-5, -2, false},  // the other side of the origin
-        {5, -2, false},   // below the axis
+        {5, 2, true},
+        {9.5, 9, true},
+        {1, 0.5, true},
+        {5, 8, false},   // above the curve
+        {12, 2, false},  // right of the band
+        {-5, -2, false}, // the other side of the origin
+        {5, -2, false},  // below the axis
         {5.5, 19.9, false},
     }};
-    for (const auto& pr : probes)
+    for (const auto &pr : probes)
         EXPECT_EQ(p.at(pr.x, pr.y), pr.shaded ? shade : white) << pr.x << "," << pr.y;
 }
 
 TEST(PlotterShading, ABreakGetsNearWhiteWallsSoTheFillDoesNotLeakAcrossIt)
 {
     Shaded p;
-    p.evaluator.lines[0] = [](double x) { return x < 2 ? 8.0 : -8.0; }; // a jump, no joining segment
+    p.evaluator.lines[0] = [](double x) {
+        return x < 2 ? 8.0 : -8.0;
+    }; // a jump, no joining segment
     p.plot({true, 0, 4, 0});
     const QRgb shade = qRgb(224, 224, 224) & RGB_MASK;
     EXPECT_EQ(p.at(1, 4), shade);
@@ -424,7 +441,7 @@ TEST(PlotterShading, TransparentStyleAndABandOutsideTheWindowShadeNothing)
         double from, to;
     };
     constexpr std::array<Case, 2> cases{{{1, 0, 10}, {0, 30, 40}}};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         Shaded p;
         p.window.ShadeFillStyle = c.style;
         p.plot({true, c.from, c.to, 0});
@@ -441,17 +458,17 @@ namespace {
 TEST(PlotterWithEvaluator, ReciprocalAndParabolaThroughThePreparedExpressions)
 {
     struct Case {
-        const char* scriptForm;
+        const char *scriptForm;
         std::size_t entries;
         bool breakAtZero;
-        const char* firstEntry;
+        const char *firstEntry;
     };
     const std::array<Case, 3> cases{{
         {"1/x", 40, true, linoveta::test::InCurrentLocale("x=-20  y=-0.05", "x=-20  y=-0,05")},
         {"x^2", 9, false, "x=-4  y=16"},
         {"2x+1", 20, false, "x=-10  y=-19"},
     }};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         GraphWindow window;
         window.InstallFirstPlotColours();
         RecordingSurface surface(QSizeF(400, 400));
@@ -472,8 +489,9 @@ TEST(PlotterWithEvaluator, ReciprocalAndParabolaThroughThePreparedExpressions)
         const auto texts = Texts(plotter.coordinates());
         ASSERT_EQ(texts.size(), c.entries) << c.scriptForm;
         EXPECT_EQ(texts.front(), c.firstEntry) << c.scriptForm;
-        const auto& breaks = plotter.lastBreaks();
-        EXPECT_EQ(std::find(breaks.begin(), breaks.end(), 0.0) != breaks.end(), c.breakAtZero) << c.scriptForm;
+        const auto &breaks = plotter.lastBreaks();
+        EXPECT_EQ(std::find(breaks.begin(), breaks.end(), 0.0) != breaks.end(), c.breakAtZero)
+            << c.scriptForm;
         EXPECT_TRUE(window.GraphVisible) << c.scriptForm;
     }
 }
@@ -508,9 +526,9 @@ struct Picture : PlotFixture<ImageSurface> {
 
     // Rows the curve covers over device columns [from, to), as (top, bottom); none when it has
     // no value there.
-    std::optional<std::pair<double, double>> curveRows(const Fn& f, double from, double to) const
+    std::optional<std::pair<double, double>> curveRows(const Fn &f, double from, double to) const
     {
-        const GraphWindow& w = window;
+        const GraphWindow &w = window;
         constexpr int kPerColumn = 64;
         double top = HUGE_VAL, bottom = -HUGE_VAL;
         const int n = static_cast<int>((to - from) * kPerColumn);
@@ -530,9 +548,9 @@ struct Picture : PlotFixture<ImageSurface> {
 
     // Pixels of the curve's colour farther than 2 pixels from the curve, as "(column,row)".
     // Columns within 2 pixels of a pole may hold its jump lines anywhere.
-    std::vector<std::string> strayPixels(const Fn& f, const PoleTest& poleBetween) const
+    std::vector<std::string> strayPixels(const Fn &f, const PoleTest &poleBetween) const
     {
-        const GraphWindow& w = window;
+        const GraphWindow &w = window;
         auto userX = [&](double column) { return w.XMin + column * (w.XMax - w.XMin) / 400; };
         std::vector<std::string> stray;
         for (int c = 0; c < 400; ++c) {
@@ -557,9 +575,9 @@ struct Picture : PlotFixture<ImageSurface> {
     // Points of the true graph inside the window with no pixel of the curve within 2 pixels,
     // as "(column,row)": the graph is sampled 16 times a column, and a point counts wherever
     // its value lies inside the window, however near a pole.
-    std::vector<std::string> missingPieces(const Fn& f) const
+    std::vector<std::string> missingPieces(const Fn &f) const
     {
-        const GraphWindow& w = window;
+        const GraphWindow &w = window;
         std::vector<std::string> missing;
         for (int c = 0; c < 400; ++c) {
             int lastRow = -10;
@@ -601,15 +619,15 @@ struct Window {
 };
 
 const std::array<Window, 5> kWindows{{
-    {-20, 20, -20, 20},     // the start window
-    {-2.5, 2.5, -2.5, 2.5}, // three zoom-ins
-    {-640, 640, -640, 640}, // five zoom-outs
-    {-5, 35, -12, 28},      // panned
+    {-20, 20, -20, 20},                 // the start window
+    {-2.5, 2.5, -2.5, 2.5},             // three zoom-ins
+    {-640, 640, -640, 640},             // five zoom-outs
+    {-5, 35, -12, 28},                  // panned
     {-163840, 163840, -163840, 163840}, // the widest auto-fit window
 }};
 
 struct Curve {
-    const char* what;
+    const char *what;
     Fn f;
     PoleTest poleBetween = {};
 };
@@ -631,7 +649,8 @@ TEST(PlotterWithEvaluator, JumpTestOnUnroundedResultsDecidesAsTheRoundedValues)
 {
     linoveta::frmCalcFX calc;
     const std::array<std::string, linoveta::kEvalLines> forms{
-        "100x", "-100x+3", "x*1E+15+1E+16", "1.7976931348623157E+308/(1+(x-1)^(2)*1E+300)", "1/((x)^(.5))"};
+        "100x", "-100x+3", "x*1E+15+1E+16", "1.7976931348623157E+308/(1+(x-1)^(2)*1E+300)",
+        "1/((x)^(.5))"};
     FormsPreparer preparer(forms);
     linoveta::CalcFxEvaluator evaluator(calc, preparer);
     evaluator.PreCalcFX();
@@ -648,11 +667,13 @@ TEST(PlotterWithEvaluator, JumpTestOnUnroundedResultsDecidesAsTheRoundedValues)
     for (int line = 0; line < linoveta::kEvalLines; ++line) {
         std::vector<std::optional<double>> values(samples), exactValues(samples);
         std::vector<linoveta::ProbeOutcome> probes(samples), exactProbes(samples);
-        evaluator.SamplesAtBound(at.data(), bound.data(), samples, line, values.data(), probes.data());
+        evaluator.SamplesAtBound(at.data(), bound.data(), samples, line, values.data(),
+                                 probes.data());
         evaluator.PlotEvaluator::SamplesAtBound(at.data(), bound.data(), samples, line,
                                                 exactValues.data(), exactProbes.data());
         for (std::size_t k = 0; k < samples; ++k) {
-            SCOPED_TRACE(forms[static_cast<std::size_t>(line)] + " at " + std::to_string(at[5 * k]));
+            SCOPED_TRACE(forms[static_cast<std::size_t>(line)] + " at " +
+                         std::to_string(at[5 * k]));
             ASSERT_EQ(values[k], exactValues[k]);
             ASSERT_EQ(values[k], calc.CalculateYValue(at[5 * k], line));
             ASSERT_EQ(probes[k].failed, exactProbes[k].failed);
@@ -683,8 +704,8 @@ TEST(PlotterPicture, EveryCurvePixelLiesOnTheTrueGraph)
         {"1/x", kReciprocal, kPoleAtZero},
         {"tan(x)", [](double x) { return std::tan(x); }, kTanPoles},
     }};
-    for (const Window& win : kWindows) {
-        for (const Curve& curve : curves) {
+    for (const Window &win : kWindows) {
+        for (const Curve &curve : curves) {
             Picture p;
             p.setWindow(win.xMin, win.xMax, win.yMin, win.yMax);
             p.evaluator.lines[0] = curve.f;
@@ -693,10 +714,10 @@ TEST(PlotterPicture, EveryCurvePixelLiesOnTheTrueGraph)
             std::string first;
             for (std::size_t i = 0; i < std::min<std::size_t>(stray.size(), 8); ++i)
                 first += stray[i] + " ";
-            EXPECT_TRUE(stray.empty()) << curve.what << " on x " << win.xMin << ".." << win.xMax
-                                       << ", y " << win.yMin << ".." << win.yMax << ": "
-                                       << stray.size() << " stray pixels of " << p.curvePixels()
-                                       << ", first " << first;
+            EXPECT_TRUE(stray.empty())
+                << curve.what << " on x " << win.xMin << ".." << win.xMax << ", y " << win.yMin
+                << ".." << win.yMax << ": " << stray.size() << " stray pixels of "
+                << p.curvePixels() << ", first " << first;
         }
     }
 }
@@ -710,7 +731,7 @@ namespace {
 TEST(PlotterPicture, EdgeRowsAndTheYAxisHoldOnlyWhereTheCurveCrosses)
 {
     struct Case {
-        const char* what;
+        const char *what;
         Fn f;
         Window window;
         int lineWidth;
@@ -727,20 +748,33 @@ TEST(PlotterPicture, EdgeRowsAndTheYAxisHoldOnlyWhereTheCurveCrosses)
         {"10000x^3-1000000 with a wide pen", [](double x) { return 10000 * Cube(x) - 1000000; },
          start, 3, 1, 1},
         {"100x^2-10000", [](double x) { return 100 * x * x - 10000; }, start, 1, 2, 2},
-        {"100x^2-10000 with a wide pen", [](double x) { return 100 * x * x - 10000; }, start, 3, 2, 2},
-        {"x^2 on the widest window", [](double x) { return x * x; },
-         {-163840, 163840, -163840, 163840}, 1, 2, 0, false},
-        {"x^2 on the widest window with a wide pen", [](double x) { return x * x; },
-         {-163840, 163840, -163840, 163840}, 3, 2, 0, false},
+        {"100x^2-10000 with a wide pen", [](double x) { return 100 * x * x - 10000; }, start, 3, 2,
+         2},
+        {"x^2 on the widest window",
+         [](double x) { return x * x; },
+         {-163840, 163840, -163840, 163840},
+         1,
+         2,
+         0,
+         false},
+        {"x^2 on the widest window with a wide pen",
+         [](double x) { return x * x; },
+         {-163840, 163840, -163840, 163840},
+         3,
+         2,
+         0,
+         false},
     }};
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         Picture p;
         p.setWindow(c.window.xMin, c.window.xMax, c.window.yMin, c.window.yMax);
         p.controls.lineWidth = c.lineWidth;
         p.evaluator.lines[0] = c.f;
         p.plot();
-        const QImage& image = p.surface.image();
-        auto curveAt = [&](int col, int row) { return (image.pixel(col, row) & RGB_MASK) == Picture::kCurve; };
+        const QImage &image = p.surface.image();
+        auto curveAt = [&](int col, int row) {
+            return (image.pixel(col, row) & RGB_MASK) == Picture::kCurve;
+        };
         int top = 0, bottom = 0;
         for (int col = 0; col < 400; ++col) {
             top += curveAt(col, 0);
@@ -770,7 +804,7 @@ TEST(PlotterPicture, EdgeRowsAndTheYAxisHoldOnlyWhereTheCurveCrosses)
 
 namespace {
 
-std::string FirstFew(const std::vector<std::string>& pixels)
+std::string FirstFew(const std::vector<std::string> &pixels)
 {
     std::string first;
     for (std::size_t i = 0; i < std::min<std::size_t>(pixels.size(), 8); ++i)
@@ -805,7 +839,7 @@ TEST(PlotterPicture, EveryPieceOfTheTrueGraphInsideTheWindowIsDrawn)
         return 1 / std::sqrt(x);
     };
     struct Case {
-        const char* what;
+        const char *what;
         Fn f;
         Window window;
         PoleTest poleBetween = {};
@@ -827,15 +861,16 @@ TEST(PlotterPicture, EveryPieceOfTheTrueGraphInsideTheWindowIsDrawn)
         {"19.99, the top row", [](double) { return 19.99; }, start},
         {"x^2-20, touching the bottom row", [](double x) { return x * x - 20; }, start},
     }};
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         for (const int ratio : {1, 2}) {
             Picture p(ratio);
             p.setWindow(c.window.xMin, c.window.xMax, c.window.yMin, c.window.yMax);
             p.evaluator.lines[0] = c.f;
             p.plot();
             const auto missing = p.missingPieces(c.f);
-            EXPECT_TRUE(missing.empty()) << c.what << " at ratio " << ratio << ": " << missing.size()
-                                         << " points of the graph missing, first " << FirstFew(missing);
+            EXPECT_TRUE(missing.empty())
+                << c.what << " at ratio " << ratio << ": " << missing.size()
+                << " points of the graph missing, first " << FirstFew(missing);
             const auto stray = p.strayPixels(c.f, c.poleBetween);
             EXPECT_TRUE(stray.empty()) << c.what << " at ratio " << ratio << ": " << stray.size()
                                        << " stray pixels, first " << FirstFew(stray);

@@ -130,8 +130,7 @@ struct EquationCase {
 };
 
 class EquationTextTest : public ::testing::TestWithParam<EquationCase>
-{
-};
+{};
 
 TEST_P(EquationTextTest, TextAfterTheFitIsDrawn)
 {
@@ -153,16 +152,24 @@ INSTANTIATE_TEST_SUITE_P(
         EquationCase{"constant y", 1, {{0, 4}, {1, 4}, {2, 4}}, "f(x) =  4"},
         EquationCase{"a constant of 1 keeps its digit", 1, {{0, 1}, {5, 1}}, "f(x) =  1"},
         EquationCase{"every y is 0", 2, {{-1, 0}, {0, 0}, {1, 0}, {2, 0}}, "f(x) = 0"},
-        EquationCase{"a parabola through five points", 2,
-                     {{-2, -1}, {-1, 2}, {0, 3}, {1, 2}, {2, -1}}, "f(x) = - x^2^ + 3"},
-        EquationCase{"three points on x = 0 retry at degree 1 and give the mean", 2,
-                     {{0, 1}, {0, 2}, {0, 6}}, "f(x) =  3"},
-        EquationCase{"fewer points than the degree give the polynomial through them", 3,
-                     {{0, 0}, {1, 1}, {2, 4}}, "f(x) =  x^2^"},
-        EquationCase{"large coefficients are written in exponent form", 1,
-                     {{0, 0}, {1, 1e20}}, "f(x) =  1E+20x"},
-        EquationCase{"coefficients round to 10 decimals", 1,
-                     {{0, 0}, {3, 1}}, "f(x) =  0.3333333333x"}),
+        EquationCase{"a parabola through five points",
+                     2,
+                     {{-2, -1}, {-1, 2}, {0, 3}, {1, 2}, {2, -1}},
+                     "f(x) = - x^2^ + 3"},
+        EquationCase{"three points on x = 0 retry at degree 1 and give the mean",
+                     2,
+                     {{0, 1}, {0, 2}, {0, 6}},
+                     "f(x) =  3"},
+        EquationCase{"fewer points than the degree give the polynomial through them",
+                     3,
+                     {{0, 0}, {1, 1}, {2, 4}},
+                     "f(x) =  x^2^"},
+        EquationCase{"large coefficients are written in exponent form",
+                     1,
+                     {{0, 0}, {1, 1e20}},
+                     "f(x) =  1E+20x"},
+        EquationCase{
+            "coefficients round to 10 decimals", 1, {{0, 0}, {3, 1}}, "f(x) =  0.3333333333x"}),
     [](const auto &info) { return "case" + std::to_string(info.index); });
 
 TEST(RegressionObjectTest, TinyResidueIsShownInExponentFormNotDropped)
@@ -183,8 +190,7 @@ TEST(RegressionObjectTest, TinyResidueIsShownInExponentFormNotDropped)
             EXPECT_NE(text.find("E-"), std::string::npos) << text;
         }
     }
-    EXPECT_EQ(text.find("E-") == std::string::npos, fit.Coeff(0) == 0 && fit.Coeff(1) == 0)
-        << text;
+    EXPECT_EQ(text.find("E-") == std::string::npos, fit.Coeff(0) == 0 && fit.Coeff(1) == 0) << text;
 }
 
 TEST(RegressionObjectTest, EquationTextUsesTheLocaleDecimalSeparator)
@@ -201,8 +207,7 @@ TEST(RegressionObjectTest, EquationTextUsesTheLocaleDecimalSeparator)
 // locale says.
 TEST(RegressionObjectTest, EquationTextFollowsTheLocale)
 {
-    struct Row
-    {
+    struct Row {
         int degree;
         std::vector<Pt> points;
         const char *dot, *comma;
@@ -237,8 +242,8 @@ TEST(RegressionObjectTest, InvalidDegreeRaises6000AndChangesNothing)
         } catch (const RegressionError &e) {
             EXPECT_EQ(e.number(), 6000);
             EXPECT_STREQ(e.source(), "RegressionObject");
-            EXPECT_EQ(e.description(), std::to_string(bad)
-                                           + " is an invalid property value! Use 0<= Degree <= 25");
+            EXPECT_EQ(e.description(),
+                      std::to_string(bad) + " is an invalid property value! Use 0<= Degree <= 25");
         }
         EXPECT_EQ(fit.Degree(), 1);
         EXPECT_EQ(fit.XYCount(), 3);
@@ -410,7 +415,7 @@ struct FarFit {
 };
 
 // The fixture's numbers use "." whatever the locale the suite runs in.
-double ReadNumber(const std::string& text)
+double ReadNumber(const std::string &text)
 {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -475,8 +480,8 @@ TEST(RegressionObjectTest, FitsFarFromTheOriginMatchTheExactLeastSquaresToNineDi
                 worstX = f.points[i].x;
             }
         }
-        EXPECT_LE(worst, 5e-10) << f.name << " degree " << f.degree << ": relative error at x = "
-                                << worstX;
+        EXPECT_LE(worst, 5e-10) << f.name << " degree " << f.degree
+                                << ": relative error at x = " << worstX;
     }
 }
 

@@ -29,7 +29,7 @@ public:
     static std::optional<double> Value(double x)
     {
         if (std::fmod(std::fabs(x), 1.0) < 0.1)
-            return std::nullopt;  // not a number there
+            return std::nullopt; // not a number there
         return x * 1000 + 7;
     }
     void PreCalcFX() override {}
@@ -39,7 +39,7 @@ public:
         ++alone;
         return line == 2 ? Value(x) : std::nullopt;
     }
-    void ValuesAt(const double* xs, std::size_t n, int line, std::optional<double>* out) override
+    void ValuesAt(const double *xs, std::size_t n, int line, std::optional<double> *out) override
     {
         grouped += n;
         for (std::size_t i = 0; i < n; ++i)
@@ -50,16 +50,16 @@ public:
 constexpr double kStep = 0.05;
 
 // The x that the jump search asks: from x, `steps` times one step further by addition.
-void Walk(std::vector<double>& xs, double x, int steps)
+void Walk(std::vector<double> &xs, double x, int steps)
 {
     for (int i = 0; i < steps; ++i, x += kStep)
         xs.push_back(x);
 }
 
 struct WalkCase {
-    const char* name;
+    const char *name;
     std::vector<double> xs;
-    std::size_t mostEvaluated;  // singly and in groups together
+    std::size_t mostEvaluated; // singly and in groups together
 };
 
 std::vector<WalkCase> Cases()
@@ -108,7 +108,7 @@ std::vector<WalkCase> Cases()
     return cases;
 }
 
-bool SameValue(const std::optional<double>& a, const std::optional<double>& b)
+bool SameValue(const std::optional<double> &a, const std::optional<double> &b)
 {
     if (a.has_value() != b.has_value())
         return false;
@@ -117,14 +117,16 @@ bool SameValue(const std::optional<double>& a, const std::optional<double>& b)
 
 TEST(StepWalkValues, EveryValueIsThatOfItsOwnXAndWalksAreEvaluatedInGroups)
 {
-    for (const WalkCase& c : Cases()) {
+    for (const WalkCase &c : Cases()) {
         for (const int line : {2, 0}) {
             CountingEvaluator evaluator;
             StepWalkValues walk(evaluator, line, kStep);
             for (std::size_t i = 0; i < c.xs.size(); ++i) {
                 const double x = c.xs[i];
-                const std::optional<double> expected = line == 2 ? CountingEvaluator::Value(x) : std::nullopt;
-                ASSERT_TRUE(SameValue(walk(x), expected)) << c.name << ", x number " << i << " = " << x;
+                const std::optional<double> expected =
+                    line == 2 ? CountingEvaluator::Value(x) : std::nullopt;
+                ASSERT_TRUE(SameValue(walk(x), expected))
+                    << c.name << ", x number " << i << " = " << x;
             }
             EXPECT_LE(evaluator.alone + evaluator.grouped, c.mostEvaluated) << c.name;
         }
@@ -145,7 +147,7 @@ TEST(StepWalkValues, EveryValueIsThatOfItsOwnXAndWalksAreEvaluatedInGroups)
 TEST(StepWalkValues, SearchesOverTheSameXAreEvaluatedOnce)
 {
     struct SearchCase {
-        const char* name;
+        const char *name;
         int searches;
         int steps;
         std::size_t mostGrouped;
@@ -153,9 +155,10 @@ TEST(StepWalkValues, SearchesOverTheSameXAreEvaluatedOnce)
     const std::array<SearchCase, 2> cases = {{
         {"20 searches of 501 steps from neighbouring samples", 20, 501,
          501 + 20 * StepWalkValues::kFirstGroup + 2 * StepWalkValues::kLargestGroup},
-        {"3 searches of 5000 steps, more x than are kept", 3, 5000, 3 * 5000 + 3 * StepWalkValues::kLargestGroup},
+        {"3 searches of 5000 steps, more x than are kept", 3, 5000,
+         3 * 5000 + 3 * StepWalkValues::kLargestGroup},
     }};
-    for (const SearchCase& c : cases) {
+    for (const SearchCase &c : cases) {
         CountingEvaluator evaluator;
         StepWalkValues walk(evaluator, 2, kStep);
         double sample = 0.15;
@@ -163,7 +166,8 @@ TEST(StepWalkValues, SearchesOverTheSameXAreEvaluatedOnce)
             std::vector<double> xs;
             Walk(xs, sample + kStep, c.steps);
             for (const double x : xs)
-                ASSERT_TRUE(SameValue(walk(x), CountingEvaluator::Value(x))) << c.name << ", search " << k << ", x = " << x;
+                ASSERT_TRUE(SameValue(walk(x), CountingEvaluator::Value(x)))
+                    << c.name << ", search " << k << ", x = " << x;
         }
         EXPECT_LE(evaluator.grouped, c.mostGrouped) << c.name;
     }
@@ -173,10 +177,10 @@ TEST(StepWalkValues, SearchesOverTheSameXAreEvaluatedOnce)
 // kOutside[x].result; the rounding is the 15-digit one, and it fails where the value would
 // not read back. It counts the roundings asked.
 struct OutsideCase {
-    const char* name;
+    const char *name;
     std::optional<double> result;
     double low, high;
-    bool outside;  // UnlessOutside gives nullptr
+    bool outside; // UnlessOutside gives nullptr
 };
 
 constexpr double kLargest = std::numeric_limits<double>::max();
@@ -201,8 +205,11 @@ class RoundingEvaluator : public PlotEvaluator
 public:
     std::size_t roundings = 0;
 
-    static std::optional<double> Result(double x) { return kOutside[static_cast<std::size_t>(x)].result; }
-    static std::optional<double> Rounded(const std::optional<double>& r)
+    static std::optional<double> Result(double x)
+    {
+        return kOutside[static_cast<std::size_t>(x)].result;
+    }
+    static std::optional<double> Rounded(const std::optional<double> &r)
     {
         if (!r)
             return std::nullopt;
@@ -214,17 +221,17 @@ public:
     void PreCalcFX() override {}
     bool HasExpression(int) const override { return true; }
     std::optional<double> ValueAt(double x, int) override { return Rounded(Result(x)); }
-    void ValuesAt(const double* xs, std::size_t n, int, std::optional<double>* out) override
+    void ValuesAt(const double *xs, std::size_t n, int, std::optional<double> *out) override
     {
         for (std::size_t i = 0; i < n; ++i)
             out[i] = Rounded(Result(xs[i]));
     }
-    void ResultsAt(const double* xs, std::size_t n, int, std::optional<double>* out) override
+    void ResultsAt(const double *xs, std::size_t n, int, std::optional<double> *out) override
     {
         for (std::size_t i = 0; i < n; ++i)
             out[i] = i + static_cast<std::size_t>(xs[0]) < kOutside.size() ? Result(xs[i]) : 0.0;
     }
-    std::optional<double> RoundedResult(const std::optional<double>& r) override
+    std::optional<double> RoundedResult(const std::optional<double> &r) override
     {
         ++roundings;
         return Rounded(r);
@@ -236,9 +243,9 @@ TEST(StepWalkValues, OnlyValuesThatMayLieInsideAreRounded)
     RoundingEvaluator evaluator;
     StepWalkValues walk(evaluator, 0, 1);
     for (std::size_t i = 0; i < kOutside.size(); ++i) {
-        const OutsideCase& c = kOutside[i];
+        const OutsideCase &c = kOutside[i];
         const std::size_t before = evaluator.roundings;
-        const std::optional<double>* v = walk.UnlessOutside(static_cast<double>(i), c.low, c.high);
+        const std::optional<double> *v = walk.UnlessOutside(static_cast<double>(i), c.low, c.high);
         const std::optional<double> expected = RoundingEvaluator::Rounded(c.result);
         if (c.outside) {
             EXPECT_EQ(v, nullptr) << c.name;
@@ -253,7 +260,8 @@ TEST(StepWalkValues, OnlyValuesThatMayLieInsideAreRounded)
     // The same walk by operator() hands out every value rounded.
     StepWalkValues again(evaluator, 0, 1);
     for (std::size_t i = 0; i < kOutside.size(); ++i)
-        EXPECT_TRUE(SameValue(again(static_cast<double>(i)), RoundingEvaluator::Rounded(kOutside[i].result)))
+        EXPECT_TRUE(SameValue(again(static_cast<double>(i)),
+                              RoundingEvaluator::Rounded(kOutside[i].result)))
             << kOutside[i].name;
 }
 
@@ -289,10 +297,10 @@ JumpSearchWalk::Outcome PlainSearch(double start, double low, double high, std::
 TEST(JumpSearchWalk, EachSearchFindsWhatAPlainWalkFinds)
 {
     struct Case {
-        const char* what;
+        const char *what;
         double first;
         int searches;
-        double startStep;   // between the searches' starts: kStep keeps them on the walk
+        double startStep; // between the searches' starts: kStep keeps them on the walk
         std::size_t most;
     };
     const std::array<Case, 5> cases{{
@@ -302,7 +310,7 @@ TEST(JumpSearchWalk, EachSearchFindsWhatAPlainWalkFinds)
         {"samples that skip some of the walk", 1.01, 25, 3 * kStep, 40},
         {"a walk with nothing inside", -30.0, 20, kStep, 501},
     }};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         CountingEvaluator evaluator;
         StepWalkValues values(evaluator, 2, kStep);
         JumpSearchWalk walk(values, kStep);
@@ -311,7 +319,8 @@ TEST(JumpSearchWalk, EachSearchFindsWhatAPlainWalkFinds)
             const JumpSearchWalk::Outcome got = walk.Search(start, 5507, 5600, c.most);
             const JumpSearchWalk::Outcome want = PlainSearch(start, 5507, 5600, c.most);
             EXPECT_EQ(got.inside, want.inside) << c.what << " at " << start;
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(got.after), std::bit_cast<std::uint64_t>(want.after))
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(got.after),
+                      std::bit_cast<std::uint64_t>(want.after))
                 << c.what << " at " << start;
             EXPECT_EQ(got.failures, want.failures) << c.what << " at " << start;
         }
@@ -341,14 +350,17 @@ class BindingEvaluator : public CountingEvaluator
 {
 public:
     static double Bind(double x) { return std::nearbyint(x * 1e9) / 1e9; }
-    std::optional<double> ValueAt(double x, int line) override { return CountingEvaluator::ValueAt(Bind(x), line); }
-    void ValuesAt(const double* xs, std::size_t n, int line, std::optional<double>* out) override
+    std::optional<double> ValueAt(double x, int line) override
+    {
+        return CountingEvaluator::ValueAt(Bind(x), line);
+    }
+    void ValuesAt(const double *xs, std::size_t n, int line, std::optional<double> *out) override
     {
         std::vector<double> bound(n);
         BoundXs(xs, n, bound.data());
         CountingEvaluator::ValuesAt(bound.data(), n, line, out);
     }
-    void BoundXs(const double* xs, std::size_t n, double* bound) override
+    void BoundXs(const double *xs, std::size_t n, double *bound) override
     {
         for (std::size_t i = 0; i < n; ++i)
             bound[i] = Bind(xs[i]);

@@ -11,11 +11,10 @@
 namespace linoveta::test {
 
 // The two locales a separator-dependent table is checked in.
-struct LocaleChoice
-{
-    const char *cName;     // for setlocale
-    const char *qtName;    // for QLocale
-    bool comma;            // the decimal separator is ","
+struct LocaleChoice {
+    const char *cName;  // for setlocale
+    const char *qtName; // for QLocale
+    bool comma;         // the decimal separator is ","
 };
 
 inline constexpr LocaleChoice kDotLocale{"C", "en_US", false};

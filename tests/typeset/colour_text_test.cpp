@@ -23,8 +23,8 @@ TEST(ColourText, WritesTheDecimalValueAndReadsItBack)
     const std::array<Row, 7> rows{{
         {0, "0"},
         {255, "255"},
-        {0x0080FF, "33023"},       // orange, red in the low byte
-        {0xFFFFFE, "16777214"},    // the near white that walls in a white fill
+        {0x0080FF, "33023"},    // orange, red in the low byte
+        {0xFFFFFE, "16777214"}, // the near white that walls in a white fill
         {0xFFFFFF, "16777215"},
         {std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
         {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},

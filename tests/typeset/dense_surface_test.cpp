@@ -37,8 +37,9 @@ std::vector<QPoint> BlocksUnlikeRatioOne(const Drawing &draw, QSize size = QSize
             bool same = true;
             for (int dy = 0; dy < block.height(); ++dy)
                 for (int dx = 0; dx < block.width(); ++dx)
-                    same = same && two.image().pixel(block.x() + dx, block.y() + dy)
-                                       == one.image().pixel(x, y);
+                    same = same &&
+                        two.image().pixel(block.x() + dx, block.y() + dy) ==
+                            one.image().pixel(x, y);
             if (!same)
                 unlike.emplace_back(x, y);
         }
@@ -50,11 +51,20 @@ TEST(DenseImageSurface, AliasedShapesCoverTheBlocksOfTheirRatioOnePixels)
     const std::array<Shape, 8> shapes{{
         {"horizontal line", [](ImageSurface &s) { s.line(2, 5, 20, 5, 0x0000FF); }},
         {"vertical line", [](ImageSurface &s) { s.line(7, 3, 7, 25, 0x0000FF); }},
-        {"line of width 2", [](ImageSurface &s) { s.setDrawWidth(2); s.line(2, 9, 20, 9, 0xFF0000); }},
-        {"line of width 3", [](ImageSurface &s) { s.setDrawWidth(3); s.line(12, 2, 12, 27, 0xFF0000); }},
+        {"line of width 2",
+         [](ImageSurface &s) {
+             s.setDrawWidth(2);
+             s.line(2, 9, 20, 9, 0xFF0000);
+         }},
+        {"line of width 3",
+         [](ImageSurface &s) {
+             s.setDrawWidth(3);
+             s.line(12, 2, 12, 27, 0xFF0000);
+         }},
         {"point", [](ImageSurface &s) { s.line(14, 4, 14, 4, 0x00FF00); }},
         {"box outline", [](ImageSurface &s) { s.box(3, 4, 17, 12, 0); }},
-        {"box with a solid inside", [](ImageSurface &s) {
+        {"box with a solid inside",
+         [](ImageSurface &s) {
              s.setFillStyle(FillSolid);
              s.setFillColor(0x00FF00);
              s.box(4, 14, 22, 26, 0x0000FF);
@@ -63,8 +73,8 @@ TEST(DenseImageSurface, AliasedShapesCoverTheBlocksOfTheirRatioOnePixels)
     }};
     for (const Shape &shape : shapes) {
         const std::vector<QPoint> unlike = BlocksUnlikeRatioOne(shape.draw);
-        EXPECT_TRUE(unlike.empty()) << shape.what << ": first at " << unlike.front().x() << ","
-                                    << unlike.front().y();
+        EXPECT_TRUE(unlike.empty())
+            << shape.what << ": first at " << unlike.front().x() << "," << unlike.front().y();
     }
 }
 
@@ -82,8 +92,8 @@ TEST(DenseImageSurface, LinesBetweenPixelsLandWithinAPixel)
     draw(one);
     draw(two);
     auto inked = [](const QImage &image, int x, int y) {
-        return x >= 0 && y >= 0 && x < image.width() && y < image.height()
-            && image.pixel(x, y) != kWhite;
+        return x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
+            image.pixel(x, y) != kWhite;
     };
     int stray = 0, inkOne = 0, inkTwo = 0;
     for (int y = 0; y < 60; ++y)
@@ -152,7 +162,8 @@ TEST(DenseImageSurface, TextIsMeasuredAndPlacedInLogicalPixels)
             s->print(QStringLiteral("f(x)=x+12"));
         }
         EXPECT_DOUBLE_EQ(two.textWidth(QStringLiteral("f(x)=x+12")),
-                         one.textWidth(QStringLiteral("f(x)=x+12"))) << font;
+                         one.textWidth(QStringLiteral("f(x)=x+12")))
+            << font;
         EXPECT_DOUBLE_EQ(two.textHeight(QStringLiteral("x")), one.textHeight(QStringLiteral("x")));
         EXPECT_DOUBLE_EQ(two.currentX(), one.currentX());
         // The ink lies in the same logical columns, give or take the edge of a glyph.
@@ -197,14 +208,17 @@ TEST(DenseImageSurface, FloodFillSeedsTheBlockOfTheLogicalPixel)
 {
     ImageSurface surface(QSize(20, 20), 0xFFFFFF, 2);
     surface.setScale(0, 10, 10, -10); // 2 logical pixels a unit, y up
-    struct Seen { int x = -1, y = -1; double ratio = 0; } seen;
+    struct Seen {
+        int x = -1, y = -1;
+        double ratio = 0;
+    } seen;
     surface.setFloodFiller([&seen](QImage &image, int x, int y, QRgb, QRgb, int) {
         seen = {x, y, image.devicePixelRatio()};
         return 1L;
     });
     EXPECT_TRUE(surface.floodFill(1.2, 1.2, 0xFFFFFF));
-    EXPECT_EQ(seen.x, 4);   // logical pixel 2
-    EXPECT_EQ(seen.y, 34);  // logical pixel 17
+    EXPECT_EQ(seen.x, 4);  // logical pixel 2
+    EXPECT_EQ(seen.y, 34); // logical pixel 17
     EXPECT_EQ(seen.ratio, 2.0);
 }
 
@@ -220,9 +234,12 @@ TEST(DenseImageSurface, ANewRatioKeepsTheLogicalSizeAndThePicture)
     EXPECT_EQ(surface.pixelAt(1, 1), qRgb(255, 0, 0));
     EXPECT_EQ(surface.pixelAt(6, 6), kWhite);
 
-    struct Ratio { double display; int kept; };
-    for (const Ratio r : {Ratio{1, 1}, Ratio{1.25, 2}, Ratio{2, 2}, Ratio{2.0000001, 2}, Ratio{3, 3},
-                          Ratio{0, 1}})
+    struct Ratio {
+        double display;
+        int kept;
+    };
+    for (const Ratio r :
+         {Ratio{1, 1}, Ratio{1.25, 2}, Ratio{2, 2}, Ratio{2.0000001, 2}, Ratio{3, 3}, Ratio{0, 1}})
         EXPECT_EQ(ImageSurface::ratioFor(r.display), r.kept) << r.display;
 }
 

@@ -33,7 +33,10 @@ TEST(FontsTest, BundledFontsRegisterAndTheOtherNamesResolveToThem)
     ASSERT_TRUE(registerApplicationFonts());
     EXPECT_TRUE(registerApplicationFonts()); // a second call does no harm
     EXPECT_TRUE(QFontDatabase::families().contains(QString::fromLatin1(kSymbolFontFamily)));
-    struct Row { const char *asked; const char *family; };
+    struct Row {
+        const char *asked;
+        const char *family;
+    };
     const std::array<Row, 4> rows = {{{"TalvoranFont", kSymbolFontFamily},
                                       {"Book Antiqua", kSerifFontFamily},
                                       {"MS Sans Serif", kSansFontFamily},

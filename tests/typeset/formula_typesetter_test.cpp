@@ -17,8 +17,7 @@ namespace {
 constexpr RgbValue kRed = 255;
 constexpr RgbValue kBlue = 0xFF0000;
 
-struct Case
-{
+struct Case {
     const char *what;
     const char *text;
     std::vector<const char *> log;
@@ -61,36 +60,40 @@ const QString kError = QString::fromLatin1(kFormulaErrorMessage);
 TEST_F(TypesetterTest, ScreenLines)
 {
     const std::vector<Case> cases = {
-        {"an empty text prints two spaces, then a space and a line end", "",
+        {"an empty text prints two spaces, then a space and a line end",
+         "",
          {"'  ' 0,0 12 0", "' ' 12,11 12 0", "end"}},
-        {"S, C and T are spelled out; lower case is left alone", "S(x)+Cs",
-         {"'  ' 0,0 12 0", "'s' 12,11 12 0", "'i' 18,11 12 0", "'n' 24,11 12 0",
-          "'(' 30,11 12 0", "'x' 36,11 12 0", "')' 42,11 12 0", "'+' 48,11 12 0",
-          "'c' 54,11 12 0", "'o' 60,11 12 0", "'s' 66,11 12 0", "'s' 72,11 12 0",
-          "' ' 78,11 12 0", "end"}},
+        {"S, C and T are spelled out; lower case is left alone",
+         "S(x)+Cs",
+         {"'  ' 0,0 12 0", "'s' 12,11 12 0", "'i' 18,11 12 0", "'n' 24,11 12 0", "'(' 30,11 12 0",
+          "'x' 36,11 12 0", "')' 42,11 12 0", "'+' 48,11 12 0", "'c' 54,11 12 0", "'o' 60,11 12 0",
+          "'s' 66,11 12 0", "'s' 72,11 12 0", "' ' 78,11 12 0", "end"}},
         {"an exponent is size 8, raised by 0.2 x 8, and the line returns to the baseline",
          "x^2^+1",
-         {"'  ' 0,0 12 0", "'x' 12,11 12 0", "'2' 18,9.4 8 0", "'+' 22,11 12 0",
-          "'1' 28,11 12 0", "' ' 34,11 12 0", "end"}},
-        {"an exponent not typed yet shows a raised ?", "x^?^",
+         {"'  ' 0,0 12 0", "'x' 12,11 12 0", "'2' 18,9.4 8 0", "'+' 22,11 12 0", "'1' 28,11 12 0",
+          "' ' 34,11 12 0", "end"}},
+        {"an exponent not typed yet shows a raised ?",
+         "x^?^",
          {"'  ' 0,0 12 0", "'x' 12,11 12 0", "'?' 18,9.4 8 0", "' ' 22,11 12 0", "end"}},
-        {"fraction marks and colour switches inside an exponent are printed", "x^#[]^",
-         {"'  ' 0,0 12 0", "'x' 12,11 12 0", "'#' 18,9.4 8 0", "'[' 22,9.4 8 0",
-          "']' 26,9.4 8 0", "' ' 30,11 12 0", "end"}},
+        {"fraction marks and colour switches inside an exponent are printed",
+         "x^#[]^",
+         {"'  ' 0,0 12 0", "'x' 12,11 12 0", "'#' 18,9.4 8 0", "'[' 22,9.4 8 0", "']' 26,9.4 8 0",
+          "' ' 30,11 12 0", "end"}},
         {"a square root: two spaces, the radicand, the bar from X0 + 6 up 18, the sign",
          "~2~",
-         {"'  ' 0,0 12 0", "'  ' 12,11 12 0", "'2' 24,11 12 0", "'_' 18,-7 12 0",
-          "'_' 24,-7 12 0", "'~' 10,9 12 0", "end", "' ' 30,11 12 0", "end"}},
-        {"a fraction inside a root: the tall sign and a bar 7 units higher", "~#1/2#~",
+         {"'  ' 0,0 12 0", "'  ' 12,11 12 0", "'2' 24,11 12 0", "'_' 18,-7 12 0", "'_' 24,-7 12 0",
+          "'~' 10,9 12 0", "end", "' ' 30,11 12 0", "end"}},
+        {"a fraction inside a root: the tall sign and a bar 7 units higher",
+         "~#1/2#~",
          {"'  ' 0,0 12 0", "'  ' 12,11 12 0", "'1' 24,3.8 12 0", "'2' 24,24.2 12 0",
-          "'_' 24,3.8 12 0", "'_' 18,-14 12 0", "'_' 24,-14 12 0", "'&' 14,2 12 0",
-          "'~' 6,18 12 0", "end", "' ' 30,11 12 0", "end"}},
+          "'_' 24,3.8 12 0", "'_' 18,-14 12 0", "'_' 24,-14 12 0", "'&' 14,2 12 0", "'~' 6,18 12 0",
+          "end", "' ' 30,11 12 0", "end"}},
         {"a root inside an exponent takes its bar offsets at size 8, the sign's are fixed",
          "x^~2~^",
-         {"'  ' 0,0 12 0", "'x' 12,11 12 0", "'  ' 18,9.4 8 0", "'2' 26,9.4 8 0",
-          "'_' 22,-2.6 8 0", "'_' 26,-2.6 8 0", "'~' 16,7.4 8 0", "end", "' ' 30,11 12 0",
-          "end"}},
-        {"the last top-level / splits; the narrower part gets a leading space", "#1/2/3#",
+         {"'  ' 0,0 12 0", "'x' 12,11 12 0", "'  ' 18,9.4 8 0", "'2' 26,9.4 8 0", "'_' 22,-2.6 8 0",
+          "'_' 26,-2.6 8 0", "'~' 16,7.4 8 0", "end", "' ' 30,11 12 0", "end"}},
+        {"the last top-level / splits; the narrower part gets a leading space",
+         "#1/2/3#",
          {"'  ' 0,0 12 0", "'1' 12,3.8 12 0", "'/' 18,3.8 12 0", "'2' 24,3.8 12 0",
           "' ' 12,24.2 12 0", "'3' 18,24.2 12 0", "'_' 12,3.8 12 0", "'_' 18,3.8 12 0",
           "'_' 24,3.8 12 0", "' ' 30,11 12 0", "end"}},
@@ -99,21 +102,26 @@ TEST_F(TypesetterTest, ScreenLines)
          {"'  ' 0,0 12 0", "' ' 12,3.8 12 0", "'1' 18,3.8 12 0", "'2' 12,24.2 12 0",
           "'3' 18,24.2 12 0", "'4' 24,24.2 12 0", "'_' 12,3.8 12 0", "'_' 18,3.8 12 0",
           "'_' 24,3.8 12 0", "' ' 30,11 12 0", "end"}},
-        {"equal estimates: no spaces, and the bar spans the numerator", "#1/2#",
+        {"equal estimates: no spaces, and the bar spans the numerator",
+         "#1/2#",
          {"'  ' 0,0 12 0", "'1' 12,3.8 12 0", "'2' 12,24.2 12 0", "'_' 12,3.8 12 0",
           "' ' 18,11 12 0", "end"}},
         {"exponent characters count a twelfth of their width: 1.0 against 0.6 rounds to 0",
          "#^23^/x#",
          {"'  ' 0,0 12 0", "'2' 12,2.2 8 0", "'3' 16,2.2 8 0", "'x' 12,24.2 12 0",
           "'_' 12,3.8 12 0", "'_' 18,3.8 12 0", "' ' 24,11 12 0", "end"}},
-        {"a / inside parentheses does not split: nothing is drawn", "#(1/2)#",
+        {"a / inside parentheses does not split: nothing is drawn",
+         "#(1/2)#",
          {"'  ' 0,0 12 0", "' ' 12,11 12 0", "end"}},
-        {"a / inside absolute bars does not split either", "#|1/2|#",
+        {"a / inside absolute bars does not split either",
+         "#|1/2|#",
          {"'  ' 0,0 12 0", "' ' 12,11 12 0", "end"}},
-        {"[ turns red until ], and the colour holds across groups", "[x^2^]1",
+        {"[ turns red until ], and the colour holds across groups",
+         "[x^2^]1",
          {"'  ' 0,0 12 0", "'x' 12,11 12 255", "'2' 18,9.4 8 255", "'1' 22,11 12 0",
           "' ' 28,11 12 0", "end"}},
-        {"a colour switch inside a root", "~[2]3~",
+        {"a colour switch inside a root",
+         "~[2]3~",
          {"'  ' 0,0 12 0", "'  ' 12,11 12 0", "'2' 24,11 12 255", "'3' 30,11 12 0",
           "'_' 18,-7 12 0", "'_' 24,-7 12 0", "'_' 30,-7 12 0", "'~' 10,9 12 0", "end",
           "' ' 36,11 12 0", "end"}},
@@ -132,13 +140,12 @@ TEST_F(TypesetterTest, ScreenLines)
 TEST_F(TypesetterTest, ScreenErrorsShowTheMessageAndLeaveWhatWasDrawn)
 {
     const std::vector<Case> cases = {
-        {"a line over 3000 characters draws only the two spaces", nullptr,
-         {"'  ' 0,0 12 0"}},
+        {"a line over 3000 characters draws only the two spaces", nullptr, {"'  ' 0,0 12 0"}},
         {"an unclosed exponent", "x^2", {"'  ' 0,0 12 0", "'x' 12,11 12 0"}},
-        {"an unclosed root inside an exponent, raised at size 8", "x^~2^",
+        {"an unclosed root inside an exponent, raised at size 8",
+         "x^~2^",
          {"'  ' 0,0 12 0", "'x' 12,11 12 0"}},
-        {"an unclosed fraction inside a root", "~#1/2~",
-         {"'  ' 0,0 12 0", "'  ' 12,11 12 0"}},
+        {"an unclosed fraction inside a root", "~#1/2~", {"'  ' 0,0 12 0", "'  ' 12,11 12 0"}},
         {"an exponent group over 250 characters", "x^LONG^", {"'  ' 0,0 12 0", "'x' 12,11 12 0"}},
         {"a numerator over 250 characters", "1#LONG/2#", {"'  ' 0,0 12 0", "'1' 12,11 12 0"}},
     };
@@ -178,11 +185,11 @@ TEST_F(TypesetterTest, ScreenWrapOnlyWhenAsked)
     RecordingSurface wrapped(QSizeF(60, 40));
     prepareScreen(wrapped);
     basFprint::PrintFormula(QStringLiteral("abcdefg"), wrapped, sink, true);
-    EXPECT_EQ(joined(wrapped.printLog()),
-              joined(toList({"'  ' 0,0 12 0", "'a' 12,11 12 0", "'b' 18,11 12 0", "'c' 24,11 12 0",
-                             "'d' 30,11 12 0", "'e' 36,11 12 0", "'...' 42,11 12 0",
-                             "'f' 29,25 12 0", "'g' 35,25 12 0", "'...' 41,25 12 0",
-                             "' ' 29,39 12 0", "end"})));
+    EXPECT_EQ(
+        joined(wrapped.printLog()),
+        joined(toList({"'  ' 0,0 12 0", "'a' 12,11 12 0", "'b' 18,11 12 0", "'c' 24,11 12 0",
+                       "'d' 30,11 12 0", "'e' 36,11 12 0", "'...' 42,11 12 0", "'f' 29,25 12 0",
+                       "'g' 35,25 12 0", "'...' 41,25 12 0", "' ' 29,39 12 0", "end"})));
 
     RecordingSurface unwrapped(QSizeF(60, 40));
     prepareScreen(unwrapped);
@@ -231,8 +238,7 @@ protected:
 
 TEST_F(PrinterTypesetterTest, Lines)
 {
-    struct PrinterCase
-    {
+    struct PrinterCase {
         const char *what;
         const char *text;
         bool colourOn;
@@ -240,36 +246,78 @@ TEST_F(PrinterTypesetterTest, Lines)
         std::vector<const char *> log;
     };
     const std::vector<PrinterCase> cases = {
-        {"no leading spaces; 12 right and down; the line in its colour", "f(x)=1", true, 0, 0,
-         {"'f' 12,12 12 33023", "'(' 18,12 12 33023", "'x' 24,12 12 33023",
-          "')' 30,12 12 33023", "'=' 36,12 12 33023", "'1' 42,12 12 33023",
-          "' ' 48,12 12 33023", "end"}},
-        {"with colour off the line is black and ] sets black", "[1]2", false, 0, 0,
+        {"no leading spaces; 12 right and down; the line in its colour",
+         "f(x)=1",
+         true,
+         0,
+         0,
+         {"'f' 12,12 12 33023", "'(' 18,12 12 33023", "'x' 24,12 12 33023", "')' 30,12 12 33023",
+          "'=' 36,12 12 33023", "'1' 42,12 12 33023", "' ' 48,12 12 33023", "end"}},
+        {"with colour off the line is black and ] sets black",
+         "[1]2",
+         false,
+         0,
+         0,
          {"'1' 12,12 12 255", "'2' 18,12 12 0", "' ' 24,12 12 0", "end"}},
-        {"with colour on, [ turns red and ] turns blue, not back to the colour", "[1]2", true,
-         0, 0, {"'1' 12,12 12 255", "'2' 18,12 12 16711680", "' ' 24,12 12 16711680", "end"}},
-        {"] inside a root is always blue", "~[2]3~", false, 0, 0,
+        {"with colour on, [ turns red and ] turns blue, not back to the colour",
+         "[1]2",
+         true,
+         0,
+         0,
+         {"'1' 12,12 12 255", "'2' 18,12 12 16711680", "' ' 24,12 12 16711680", "end"}},
+        {"] inside a root is always blue",
+         "~[2]3~",
+         false,
+         0,
+         0,
          {"'  ' 12,12 12 0", "'2' 24,12 12 255", "'3' 30,12 12 16711680", "'_' 18,0 12 16711680",
           "'_' 24,0 12 16711680", "'_' 30,0 12 16711680", "'~' 10,10 12 16711680", "end",
           "' ' 36,12 12 16711680", "end"}},
-        {"an exponent is size 8, raised by 1", "x^2^", false, 0, 0,
+        {"an exponent is size 8, raised by 1",
+         "x^2^",
+         false,
+         0,
+         0,
          {"'x' 12,12 12 0", "'2' 18,11 8 0", "' ' 22,12 12 0", "end"}},
-        {"a root: bar 12 up from X0 + 6, the sign at X0 - 2, Y0 - 2", "~2~", false, 0, 0,
-         {"'  ' 12,12 12 0", "'2' 24,12 12 0", "'_' 18,0 12 0", "'_' 24,0 12 0",
-          "'~' 10,10 12 0", "end", "' ' 30,12 12 0", "end"}},
-        {"a fraction in a root: the radicand goes on on the numerator's line", "~#1/2#3~", false,
-         0, 0,
-         {"'  ' 12,12 12 0", "'1' 24,7 12 0", "'2' 24,21 12 0", "'_' 24,7 12 0",
-          "'3' 30,7 12 0", "'_' 18,-5 12 0", "'_' 24,-5 12 0", "'_' 30,-5 12 0",
-          "'&' 13,5 12 0", "'~' 5,15 12 0", "end", "' ' 36,12 12 0", "end"}},
-        {"a fraction: numerator 5 up, denominator 14 below it", "#12/3#", false, 0, 0,
-         {"'1' 12,7 12 0", "'2' 18,7 12 0", "' ' 12,21 12 0", "'3' 18,21 12 0",
-          "'_' 12,7 12 0", "'_' 18,7 12 0", "' ' 24,12 12 0", "end"}},
-        {"wrap after the first character ending past 765: ..., x 15, 12 lower", "ab", false, 750,
-         0, {"'a' 762,12 12 0", "'...' 768,12 12 0", "'b' 15,24 12 0", "' ' 21,24 12 0", "end"}},
-        {"a baseline past 560 starts a new page before the next plain character", "ab", false,
-         0, 550, {"page", "'a' 12,24 12 0", "'b' 18,24 12 0", "' ' 24,24 12 0", "end"}},
-        {"a group is drawn below 560 without a new page", "^2^a", false, 0, 550,
+        {"a root: bar 12 up from X0 + 6, the sign at X0 - 2, Y0 - 2",
+         "~2~",
+         false,
+         0,
+         0,
+         {"'  ' 12,12 12 0", "'2' 24,12 12 0", "'_' 18,0 12 0", "'_' 24,0 12 0", "'~' 10,10 12 0",
+          "end", "' ' 30,12 12 0", "end"}},
+        {"a fraction in a root: the radicand goes on on the numerator's line",
+         "~#1/2#3~",
+         false,
+         0,
+         0,
+         {"'  ' 12,12 12 0", "'1' 24,7 12 0", "'2' 24,21 12 0", "'_' 24,7 12 0", "'3' 30,7 12 0",
+          "'_' 18,-5 12 0", "'_' 24,-5 12 0", "'_' 30,-5 12 0", "'&' 13,5 12 0", "'~' 5,15 12 0",
+          "end", "' ' 36,12 12 0", "end"}},
+        {"a fraction: numerator 5 up, denominator 14 below it",
+         "#12/3#",
+         false,
+         0,
+         0,
+         {"'1' 12,7 12 0", "'2' 18,7 12 0", "' ' 12,21 12 0", "'3' 18,21 12 0", "'_' 12,7 12 0",
+          "'_' 18,7 12 0", "' ' 24,12 12 0", "end"}},
+        {"wrap after the first character ending past 765: ..., x 15, 12 lower",
+         "ab",
+         false,
+         750,
+         0,
+         {"'a' 762,12 12 0", "'...' 768,12 12 0", "'b' 15,24 12 0", "' ' 21,24 12 0", "end"}},
+        {"a baseline past 560 starts a new page before the next plain character",
+         "ab",
+         false,
+         0,
+         550,
+         {"page", "'a' 12,24 12 0", "'b' 18,24 12 0", "' ' 24,24 12 0", "end"}},
+        {"a group is drawn below 560 without a new page",
+         "^2^a",
+         false,
+         0,
+         550,
          {"'2' 12,561 8 0", "page", "'a' 12,24 12 0", "' ' 18,24 12 0", "end"}},
     };
     for (const PrinterCase &c : cases) {
@@ -289,8 +337,7 @@ TEST_F(PrinterTypesetterTest, Lines)
 // text that is no whole number prints the line in black.
 TEST_F(PrinterTypesetterTest, LineColourIsReadFromItsText)
 {
-    struct ColourCase
-    {
+    struct ColourCase {
         const char *colour;
         const char *firstRow;
     };
@@ -345,13 +392,16 @@ TEST_F(TypesetterTest, RegressionWindowPieces)
          {"'2' 0,3 12 16711680", "'x' 4.5,3 12 16711680", "'2' 9,1.4 8 16711680",
           "' ' 12,3 12 16711680", "'+' 16.5,3 12 16711680", "' ' 21,3 12 16711680",
           "'1' 25.5,3 12 16711680", "' ' 30,3 12 16711680", "end"}},
-        {"with / the piece starts one font size down", "#1/2#",
+        {"with / the piece starts one font size down",
+         "#1/2#",
          {"'1' 0,4.8 12 16711680", "'2' 0,25.2 12 16711680", "'_' 0,4.8 12 16711680",
           "' ' 4.5,12 12 16711680", "end"}},
-        {"S is spelled out; ] sets blue", "[S]x",
+        {"S is spelled out; ] sets blue",
+         "[S]x",
          {"'s' 0,3 12 255", "'i' 4.5,3 12 255", "'n' 9,3 12 255", "'x' 13.5,3 12 16711680",
           "' ' 18,3 12 16711680", "end"}},
-        {"a root: the sign at (X0 - 2, Y0)", "~2~",
+        {"a root: the sign at (X0 - 2, Y0)",
+         "~2~",
          {"'  ' 0,3 12 16711680", "'2' 9,3 12 16711680", "'_' 6,-15 12 16711680",
           "'_' 10.5,-15 12 16711680", "'~' -2,3 12 16711680", "end", "' ' 15,3 12 16711680",
           "end"}},
@@ -401,8 +451,7 @@ TEST(TypesetterMessages, GoToTheSinkHandedIn)
 {
     const QString tooLong = QStringLiteral("#") + QString(51, QLatin1Char('1')) + "/2#";
     const QString rootTooLong = QStringLiteral("~") + QString(300, QLatin1Char('1')) + "~";
-    struct BackEnd
-    {
+    struct BackEnd {
         const char *what;
         void (*print)(RecordingSurface &, const FormulaMessageSink &, const QString &,
                       const QString &);

@@ -86,7 +86,9 @@ TEST_F(RenderedFormulaTest, ExponentInkIsSmallerAndHigher)
 }
 
 // The longest run of dark pixels in one row: the fraction bar.
-struct DarkRun { int y = -1, left = 0, right = -1; };
+struct DarkRun {
+    int y = -1, left = 0, right = -1;
+};
 
 DarkRun longestDarkRun(const QImage &image)
 {
@@ -109,7 +111,11 @@ DarkRun longestDarkRun(const QImage &image)
 
 TEST_F(RenderedFormulaTest, FractionBarSpansTheWiderPartBetweenTheParts)
 {
-    struct Row { const char *text; const char *png; bool numeratorWider; };
+    struct Row {
+        const char *text;
+        const char *png;
+        bool numeratorWider;
+    };
     for (const Row row : {Row{"#[1234]/5#", "fraction-wide-top.png", true},
                           Row{"#5/[1234]#", "fraction-wide-bottom.png", false}}) {
         SCOPED_TRACE(row.text);
@@ -165,7 +171,10 @@ QRect radicalComponent(const QImage &image)
 
 TEST_F(RenderedFormulaTest, RadicalMeetsItsBar)
 {
-    struct Row { const char *text; const char *png; };
+    struct Row {
+        const char *text;
+        const char *png;
+    };
     for (const Row row : {Row{"~[23]~", "root.png"}, Row{"~#[1]/[2]#~", "root-tall.png"}}) {
         SCOPED_TRACE(row.text);
         const QImage image = render(row.text, row.png);
@@ -213,7 +222,8 @@ TEST_F(RenderedFormulaTest, MoreFormulasForALook)
 
 int pdfPages(const QByteArray &pdf)
 {
-    return int(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+    return int(
+        QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
 }
 
 TEST_F(RenderedFormulaTest, PrintedPagesEmbedTheSymbolFontInPageUnits)

@@ -18,9 +18,14 @@ namespace {
 
 TEST(ColourTest, RedIsTheLowByte)
 {
-    struct Row { RgbValue value; int r, g, b; };
-    const std::array<Row, 4> rows = {{{0x0080FF, 255, 128, 0}, {0xFFFFFE, 254, 255, 255},
-                                      {0xFF0000, 0, 0, 255}, {255, 255, 0, 0}}};
+    struct Row {
+        RgbValue value;
+        int r, g, b;
+    };
+    const std::array<Row, 4> rows = {{{0x0080FF, 255, 128, 0},
+                                      {0xFFFFFE, 254, 255, 255},
+                                      {0xFF0000, 0, 0, 255},
+                                      {255, 255, 0, 0}}};
     for (const Row &row : rows) {
         const QColor colour = colourFromRgbValue(row.value);
         EXPECT_EQ(colour, QColor(row.r, row.g, row.b)) << row.value;
@@ -31,24 +36,23 @@ TEST(ColourTest, RedIsTheLowByte)
 
 TEST(SurfaceScaleTest, ModesAndUserScalesMapToPixels)
 {
-    struct Row
-    {
+    struct Row {
         const char *what;
         void (*setUp)(Surface &);
-        double x, y;       // a point in the scale
-        double px, py;     // where it lands on the 300 x 150 pixel surface
+        double x, y;          // a point in the scale
+        double px, py;        // where it lands on the 300 x 150 pixel surface
         double width, height; // the scale's extent
     };
     const std::array<Row, 5> rows = {{
         {"pixels", [](Surface &s) { s.setScaleMode(ScaleMode::Pixels); }, 30, 15, 30, 15, 300, 150},
-        {"twips, 15 to a pixel", [](Surface &s) { s.setScaleMode(ScaleMode::Twips); }, 450, 150,
-         30, 10, 4500, 2250},
+        {"twips, 15 to a pixel", [](Surface &s) { s.setScaleMode(ScaleMode::Twips); }, 450, 150, 30,
+         10, 4500, 2250},
         {"points, 0.75 to a pixel", [](Surface &s) { s.setScaleMode(ScaleMode::Points); }, 30, 15,
          40, 20, 225, 112.5},
         {"a user scale with y up", [](Surface &s) { s.setScale(-10, 5, 20, -10); }, 0, 0, 150, 75,
          20, -10},
-        {"a user scale of 800 x 600", [](Surface &s) { s.setScale(0, 0, 800, 600); }, 400, 600,
-         150, 150, 800, 600},
+        {"a user scale of 800 x 600", [](Surface &s) { s.setScale(0, 0, 800, 600); }, 400, 600, 150,
+         150, 800, 600},
     }};
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
@@ -97,8 +101,7 @@ TEST(SurfaceTextTest, PrintKeepsTheLineAndPrintLineStartsTheNext)
     surface.printLine(QStringLiteral("c"));
     EXPECT_DOUBLE_EQ(surface.currentX(), -5);
     EXPECT_DOUBLE_EQ(surface.currentY(), 38);
-    EXPECT_EQ(surface.printLog(),
-              (QStringList{"'ab' 10,20 12 0", "'c' 22,20 12 0", "end"}));
+    EXPECT_EQ(surface.printLog(), (QStringList{"'ab' 10,20 12 0", "'c' 22,20 12 0", "end"}));
 }
 
 TEST(SurfaceDrawingTest, LinesMoveThePenAndClsPutsItAtTheOrigin)
@@ -149,16 +152,16 @@ TEST(ImageSurfaceTest, CollectedLinesKeepTheDrawingOrder)
 {
     ImageSurface surface(QSize(30, 30));
     surface.setScaleMode(ScaleMode::Pixels);
-    surface.line(0, 5, 29, 5, 0x0000FF);   // red
-    surface.line(10, 5, 20, 5, 0xFF0000);  // blue over part of it
-    surface.line(15, 5, 15, 5, 0x00FF00);  // a green point over that
+    surface.line(0, 5, 29, 5, 0x0000FF);  // red
+    surface.line(10, 5, 20, 5, 0xFF0000); // blue over part of it
+    surface.line(15, 5, 15, 5, 0x00FF00); // a green point over that
     surface.line(0, 10, 29, 10, 0x0000FF);
     surface.setFillStyle(FillSolid);
     surface.setFillColor(0x000000);
-    surface.box(12, 8, 14, 12, 0x000000, BoxStyle::Filled);  // black over the red line
+    surface.box(12, 8, 14, 12, 0x000000, BoxStyle::Filled); // black over the red line
     surface.line(0, 20, 29, 20, 0x0000FF);
     surface.setDrawMode(DrawMode::Xor);
-    surface.line(0, 20, 29, 20, 0xFFFFFF);  // flips the red line just drawn
+    surface.line(0, 20, 29, 20, 0xFFFFFF); // flips the red line just drawn
     const QImage &image = surface.image();
     EXPECT_EQ(image.pixel(5, 5), qRgb(255, 0, 0));
     EXPECT_EQ(image.pixel(12, 5), qRgb(0, 0, 255));
@@ -172,8 +175,8 @@ TEST(ImageSurfaceTest, LinesReachingFarOutsideAreClippedNotLost)
 {
     ImageSurface surface(QSize(20, 20));
     surface.setScaleMode(ScaleMode::Pixels);
-    surface.line(-5e6, 10, 5e6, 10, 0);   // far beyond both edges, crossing the picture
-    surface.line(30, -4e6, 30, 4e6, 0);   // wholly to the right: nothing to draw
+    surface.line(-5e6, 10, 5e6, 10, 0); // far beyond both edges, crossing the picture
+    surface.line(30, -4e6, 30, 4e6, 0); // wholly to the right: nothing to draw
     for (int x : {0, 10, 19})
         EXPECT_EQ(surface.image().pixel(x, 10), qRgb(0, 0, 0)) << x;
     EXPECT_EQ(surface.image().pixel(10, 9), qRgb(255, 255, 255));
@@ -209,17 +212,17 @@ TEST(ImageSurfaceTest, LinesAlongARowOrAColumnSetThePixelsThePainterSets)
             ImageSurface surface(size);
             surface.setScaleMode(ScaleMode::Pixels);
             surface.line(a.x(), a.y(), b.x(), b.y(), 0x0080FF);
-            EXPECT_EQ(surface.image(), painted(a, b)) << (column ? "column " : "row ") << across
-                                                      << ": " << from << " to " << to;
+            EXPECT_EQ(surface.image(), painted(a, b))
+                << (column ? "column " : "row ") << across << ": " << from << " to " << to;
         }
     };
-    const std::array<double, 17> places = {-2.5, -1, -0.5, -0.01, 0, 0.01, 0.49, 0.5, 0.51,
-                                           0.99, 1, 3.25, 7.999, 16.5, 17.99, 18, 23.5};
+    const std::array<double, 17> places = {-2.5, -1, -0.5, -0.01, 0,    0.01,  0.49, 0.5, 0.51,
+                                           0.99, 1,  3.25, 7.999, 16.5, 17.99, 18,   23.5};
     for (double across : places)
         for (double from : places)
             for (double to : places)
                 check(across, from, to);
-    check(4, 5, 5 + 1.0 / 128);  // shorter than the painter's 64th
+    check(4, 5, 5 + 1.0 / 128); // shorter than the painter's 64th
     check(4, 5.3, 5.3 + 1.0 / 64);
     std::mt19937 random(19);
     std::uniform_real_distribution<double> coordinate(-4, 28);
@@ -232,13 +235,15 @@ TEST(ImageSurfaceTest, LinesAlongARowOrAColumnSetThePixelsThePainterSets)
 TEST(SurfaceDrawingTest, ARunOfLinesDrawsWhatLineByLineDraws)
 {
     const std::vector<QLineF> run = {
-        {1, 1, 8, 6}, {8, 6, 8, 14}, {8, 14, 8, 14}, {-30, 5, 50, 5}, {2, 9, 2.5, 9.5},
-        {0, 0, 1e300, 3}, {3, 3, std::nan(""), 4}, {14.5, -2, 14.5, 40}, {5, 12, 17, 2},
+        {1, 1, 8, 6},     {8, 6, 8, 14},    {8, 14, 8, 14},          {-30, 5, 50, 5},
+        {2, 9, 2.5, 9.5}, {0, 0, 1e300, 3}, {3, 3, std::nan(""), 4}, {14.5, -2, 14.5, 40},
+        {5, 12, 17, 2},
     };
     for (const int ratio : {1, 2}) {
         for (const DrawMode mode : {DrawMode::Copy, DrawMode::Xor}) {
             for (const int width : {1, 3}) {
-                ImageSurface one(QSize(20, 16), 0x123456, ratio), together(QSize(20, 16), 0x123456, ratio);
+                ImageSurface one(QSize(20, 16), 0x123456, ratio),
+                    together(QSize(20, 16), 0x123456, ratio);
                 for (ImageSurface *s : {&one, &together}) {
                     s->setScale(-2, 18, 24, -20);
                     s->setDrawMode(mode);
@@ -248,7 +253,8 @@ TEST(SurfaceDrawingTest, ARunOfLinesDrawsWhatLineByLineDraws)
                 for (const QLineF &l : run)
                     one.line(l.x1(), l.y1(), l.x2(), l.y2());
                 together.lines(run.data(), run.size());
-                EXPECT_EQ(together.image(), one.image()) << ratio << " " << int(mode) << " " << width;
+                EXPECT_EQ(together.image(), one.image())
+                    << ratio << " " << int(mode) << " " << width;
                 EXPECT_EQ(together.currentX(), one.currentX());
                 EXPECT_EQ(together.currentY(), one.currentY());
             }
@@ -266,7 +272,8 @@ TEST(SurfaceDrawingTest, ARunOfLinesDrawsWhatLineByLineDraws)
     for (std::size_t i = 0; i < one.calls().size(); ++i) {
         const RecordedCall &a = one.calls()[i], &b = together.calls()[i];
         EXPECT_EQ(std::tie(a.kind, a.x, a.y, a.x2, a.y2, a.colour),
-                  std::tie(b.kind, b.x, b.y, b.x2, b.y2, b.colour)) << i;
+                  std::tie(b.kind, b.x, b.y, b.x2, b.y2, b.colour))
+            << i;
     }
 }
 
@@ -291,7 +298,10 @@ TEST(ImageSurfaceTest, XorDrawnTwiceRestoresThePictureByteForByte)
 
 TEST(ImageSurfaceTest, FillStylesInsideABox)
 {
-    struct Row { int style; bool centreFilled; };
+    struct Row {
+        int style;
+        bool centreFilled;
+    };
     for (const Row row : {Row{FillSolid, true}, Row{FillTransparent, false}}) {
         ImageSurface surface(QSize(20, 20));
         surface.setScaleMode(ScaleMode::Pixels);
@@ -324,7 +334,11 @@ TEST(ImageSurfaceTest, FloodFillHandsTheSeedAndColoursToTheFiller)
     surface.setFillColor(0x00FF00);
     surface.setFillStyle(FillCross);
     EXPECT_FALSE(surface.floodFill(1, 1, 0xFFFFFF)); // no filler: nothing happens
-    struct Seen { int x = -1, y = -1; QRgb area = 0, fill = 0; int style = -1; } seen;
+    struct Seen {
+        int x = -1, y = -1;
+        QRgb area = 0, fill = 0;
+        int style = -1;
+    } seen;
     surface.setFloodFiller([&seen](QImage &, int x, int y, QRgb area, QRgb fill, int style) {
         seen = {x, y, area, fill, style};
         return 5L;
@@ -356,7 +370,7 @@ TEST(ImageSurfaceTest, ResizeKeepsThePictureAndPaintPictureStretches)
 TEST(ImageSurfaceTest, TextAtTheEdgesLeavesTheInkThatShows)
 {
     const QSize small(40, 30);
-    const int margin = 60;  // the small picture's place inside the large one
+    const int margin = 60; // the small picture's place inside the large one
     const struct {
         const char *where;
         double x, y;
@@ -384,7 +398,8 @@ TEST(ImageSurfaceTest, TextAtTheEdgesLeavesTheInkThatShows)
         whole.setCurrentX(c.x + margin);
         whole.setCurrentY(c.y + margin);
         whole.print(QStringLiteral("Wj"));
-        EXPECT_EQ(part.image(), whole.image().copy(QRect(QPoint(margin, margin), small))) << c.where;
+        EXPECT_EQ(part.image(), whole.image().copy(QRect(QPoint(margin, margin), small)))
+            << c.where;
     }
 }
 

@@ -28,8 +28,8 @@ namespace {
 void TabTo(QWidget *target)
 {
     QWidget *before = target->previousInFocusChain();
-    while (before != target && !(before->isVisible() && before->isEnabled() &&
-                                 (before->focusPolicy() & Qt::TabFocus)))
+    while (before != target &&
+           !(before->isVisible() && before->isEnabled() && (before->focusPolicy() & Qt::TabFocus)))
         before = before->previousInFocusChain();
     before->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(before, Qt::Key_Tab);
@@ -65,7 +65,8 @@ void PressEveryButton(QWidget *window, const char *windowName)
     std::map<std::string, int> clicks;
     for (QPushButton *button : buttons) {
         QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
-        QObject::connect(button, &QAbstractButton::clicked, [&clicks, button] { ++clicks[Name(button)]; });
+        QObject::connect(button, &QAbstractButton::clicked,
+                         [&clicks, button] { ++clicks[Name(button)]; });
     }
     for (QPushButton *button : buttons) {
         SCOPED_TRACE(Name(button));
@@ -134,7 +135,8 @@ TEST_F(MainWindowTest, TabGoesRoundTheControlsAndNotIntoTheToolbar)
 {
     window->controls().Paper[0]->setFocus(Qt::OtherFocusReason);
     std::vector<QWidget *> reached;
-    for (int i = 0; i < 12 && (reached.empty() || reached.back() != window->controls().Paper[0]); ++i) {
+    for (int i = 0; i < 12 && (reached.empty() || reached.back() != window->controls().Paper[0]);
+         ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         reached.push_back(QApplication::focusWidget());
     }
@@ -142,11 +144,12 @@ TEST_F(MainWindowTest, TabGoesRoundTheControlsAndNotIntoTheToolbar)
     EXPECT_EQ(reached.back(), window->controls().Paper[0]) << "Tab comes back to the formula box";
     for (QWidget *w : reached) {
         ASSERT_TRUE(w);
-        EXPECT_FALSE(window->controls().Toolbar1->isAncestorOf(w)) << w->metaObject()->className() << " "
-                                                        << w->toolTip().toStdString();
+        EXPECT_FALSE(window->controls().Toolbar1->isAncestorOf(w))
+            << w->metaObject()->className() << " " << w->toolTip().toStdString();
     }
-    const std::vector<QWidget *> controls = {window->controls().Blinker, window->controls().frmGraph, window->controls().Command2,
-                                             window->controls().Command6};
+    const std::vector<QWidget *> controls = {
+        window->controls().Blinker, window->controls().frmGraph, window->controls().Command2,
+        window->controls().Command6};
     for (QWidget *control : controls)
         EXPECT_NE(std::find(reached.begin(), reached.end(), control), reached.end())
             << control->toolTip().toStdString();
@@ -195,7 +198,8 @@ void ExpectFocusMark(QPushButton *button)
 
 TEST_F(MainWindowTest, PictureButtonsMarkTheFocus)
 {
-    for (QPushButton *button : {window->controls().Blinker, window->controls().Command2, window->controls().Command6})
+    for (QPushButton *button :
+         {window->controls().Blinker, window->controls().Command2, window->controls().Command6})
         ExpectFocusMark(button);
 
     QTest::keyClicks(window->controls().Paper[0], "x");

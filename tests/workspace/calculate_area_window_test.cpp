@@ -17,7 +17,8 @@ namespace linoveta {
 namespace {
 
 // A printer that notes whether shading was on for each page it was given.
-class ShadingPrinter : public PrinterService {
+class ShadingPrinter : public PrinterService
+{
 public:
     explicit ShadingPrinter(const Program &program) : m_program(program) {}
     QString deviceName() const override { return QStringLiteral("Test Printer"); }
@@ -84,7 +85,7 @@ TEST_F(MainWindowTest, SaveBitmapInCalculateAreaAsksForTheFileOverIt)
     ASSERT_TRUE(window->controls().mnuShade->isEnabled());
     bool overArea = false;
     whenModal<frmFillRange>([&](frmFillRange *area) {
-        QTest::mouseClick(area->Command8, Qt::LeftButton);   // the save is cancelled
+        QTest::mouseClick(area->Command8, Qt::LeftButton); // the save is cancelled
         overArea = !script.fileParents.empty() && script.fileParents.back() == area;
         QTest::mouseClick(area->Command2, Qt::LeftButton);
     });

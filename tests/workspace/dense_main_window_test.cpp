@@ -32,7 +32,8 @@ TEST_F(MainWindowTest, PicturesAreKeptAtTheDisplaysDensityInTheSameLayout)
     EXPECT_EQ(plot.image().size(), QSize(800, 800));
     EXPECT_EQ(window->controls().frmGraph->size(), QSize(400, 400));
     EXPECT_EQ(window->controls().Paper[0]->surface().devicePixelRatio(), 2);
-    EXPECT_EQ(window->controls().Paper[0]->surface().sizePixels(), QSizeF(window->controls().Paper[0]->size()));
+    EXPECT_EQ(window->controls().Paper[0]->surface().sizePixels(),
+              QSizeF(window->controls().Paper[0]->size()));
 
     // A grid line one pixel wide is two device pixels wide, the axes of two pixels four,
     // each where a ratio-1 picture has it.
@@ -41,14 +42,15 @@ TEST_F(MainWindowTest, PicturesAreKeptAtTheDisplaysDensityInTheSameLayout)
     const QImage &image = plot.image();
     struct Line {
         const char *what;
-        QPointF on;        // a point of the line between crossings, in the window's units
+        QPointF on; // a point of the line between crossings, in the window's units
         bool vertical;
         QRgb colour;
-        int first, last;   // the logical pixels across it at ratio 1, from the line's own
+        int first, last; // the logical pixels across it at ratio 1, from the line's own
     };
-    const QRgb grid = colourFromRgbValue(program.graph.GridColor.empty()
-                                             ? 16766596
-                                             : std::stoll(program.graph.GridColor)).rgb();
+    const QRgb grid =
+        colourFromRgbValue(program.graph.GridColor.empty() ? 16766596
+                                                           : std::stoll(program.graph.GridColor))
+            .rgb();
     const std::array<Line, 2> lines{{
         {"grid line x = -15", QPointF(-15, 10.5), true, grid, 0, 0},
         {"x axis", QPointF(-15.5, 0), false, qRgb(0, 0, 0), -1, 0},
@@ -68,8 +70,9 @@ TEST_F(MainWindowTest, PicturesAreKeptAtTheDisplaysDensityInTheSameLayout)
 TEST_F(MainWindowTest, TheMouseAndTheRubberBandWorkInLogicalPixels)
 {
     // A move over the picture, as the window system hands it on in logical pixels.
-    QMouseEvent move(QEvent::MouseMove, QPointF(250, 270), window->controls().frmGraph->mapToGlobal(QPointF(250, 270)),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(250, 270),
+                     window->controls().frmGraph->mapToGlobal(QPointF(250, 270)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(window->controls().frmGraph, &move);
     EXPECT_EQ(window->controls().Label2->text(), "x = 5    y = -7");
 
@@ -112,8 +115,9 @@ TEST_F(MainWindowTest, WindowsShowTheProgramsIconSharpAtTwiceTheSize)
     const QIcon zoom = window->controls().Command2->icon();
     const QImage dense = zoom.pixmap(QSize(48, 48), 2.0).toImage();
     EXPECT_EQ(dense.size(), QSize(96, 96));
-    EXPECT_EQ(dense.convertToFormat(QImage::Format_ARGB32),
-              QImage(QStringLiteral(":/images/zoom_in@2x.png")).convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(
+        dense.convertToFormat(QImage::Format_ARGB32),
+        QImage(QStringLiteral(":/images/zoom_in@2x.png")).convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST_F(MainWindowTest, AboutAndSplashPicturesComeFromTheirDenseDrawings)
@@ -124,7 +128,7 @@ TEST_F(MainWindowTest, AboutAndSplashPicturesComeFromTheirDenseDrawings)
     struct Row {
         const char *what;
         const QLabel *image;
-        QSize size;          // logical pixels, as at ratio 1
+        QSize size; // logical pixels, as at ratio 1
         const char *dense;
     };
     const std::array<Row, 2> rows{{

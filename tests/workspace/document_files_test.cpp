@@ -23,7 +23,8 @@ using namespace linoveta;
 namespace {
 
 // Answers the dialogs from a queue and records every request.
-class ScriptedFiles : public platform::FileDialogs {
+class ScriptedFiles : public platform::FileDialogs
+{
 public:
     std::deque<std::optional<QString>> answers;
     std::vector<platform::FileRequest> requests;
@@ -49,7 +50,8 @@ private:
     }
 };
 
-class GraphDocumentFiles : public ::testing::Test {
+class GraphDocumentFiles : public ::testing::Test
+{
 protected:
     QTemporaryDir dir;
     ScriptedFiles files;
@@ -69,7 +71,7 @@ TEST_F(GraphDocumentFiles, SaveThenLoadThroughTheDialogs)
     files.answers = {path("first"), path("first.wqz")};
     QString name = QStringLiteral("Linoveta 12-09-26");
     EXPECT_EQ(SaveGraphData(bytes, dialog, files, nullptr, dir.path(), name), SaveOutcome::Saved);
-    EXPECT_EQ(name, path("first.wqz"));  // the default extension is added
+    EXPECT_EQ(name, path("first.wqz")); // the default extension is added
     EXPECT_EQ(contents(path("first.wqz")), QByteArray::fromStdString(bytes));
 
     QString loaded;
@@ -110,8 +112,7 @@ TEST_F(GraphDocumentFiles, CancelledDialogsWriteAndReadNothing)
 {
     QString name = QStringLiteral("keep");
     files.answers = {std::nullopt, QString()};
-    EXPECT_EQ(SaveGraphData("x", dialog, files, nullptr, dir.path(), name),
-              SaveOutcome::Cancelled);
+    EXPECT_EQ(SaveGraphData("x", dialog, files, nullptr, dir.path(), name), SaveOutcome::Cancelled);
     EXPECT_EQ(name, QStringLiteral("keep"));
     EXPECT_EQ(LoadGraphData(dialog, files, nullptr, dir.path(), name).status,
               FileReadStatus::Cancelled);
@@ -201,7 +202,8 @@ TEST_F(GraphDocumentFiles, OnlyRegularFilesOfDocumentSizeAreRead)
 
 // A save device that takes `room` bytes and then fails, and whose flush may fail: the old
 // file may only be replaced when every byte was written and flushed.
-class FailingReplacement final : public ReplacementFile {
+class FailingReplacement final : public ReplacementFile
+{
 public:
     FailingReplacement(qint64 room, bool flushWorks) : m_device(room), m_flushWorks(flushWorks)
     {
@@ -223,7 +225,8 @@ public:
     int flushes = 0, replaced = 0, discarded = 0;
 
 private:
-    class Device final : public QIODevice {
+    class Device final : public QIODevice
+    {
     public:
         explicit Device(qint64 room) : m_room(room) {}
 
@@ -232,7 +235,7 @@ private:
         qint64 writeData(const char *, qint64 len) override
         {
             if (m_room <= 0)
-                return -1;  // the disk is full
+                return -1; // the disk is full
             const qint64 n = std::min(len, m_room);
             m_room -= n;
             return n;

@@ -42,7 +42,8 @@ namespace linoveta {
 namespace {
 
 // A printer that keeps the print log of every document.
-class LogPrinter : public PrinterService {
+class LogPrinter : public PrinterService
+{
 public:
     explicit LogPrinter(std::vector<std::vector<RecordedCall>> &documents) : m_documents(documents)
     {
@@ -67,7 +68,8 @@ private:
     std::vector<std::vector<RecordedCall>> &m_documents;
 };
 
-class DocumentWindowTest : public MainWindowTest {
+class DocumentWindowTest : public MainWindowTest
+{
 protected:
     QString write(const char *name, const std::string &bytes)
     {
@@ -101,7 +103,10 @@ protected:
             rows += !window->controls().Paper[i]->isHidden();
         return rows;
     }
-    void typeInto(int box, const char *keys) { QTest::keyClicks(window->controls().Paper[box], keys); }
+    void typeInto(int box, const char *keys)
+    {
+        QTest::keyClicks(window->controls().Paper[box], keys);
+    }
     void addPoint(const char *x, const char *y)
     {
         window->controls().Text2->setText(QString::fromLatin1(x));
@@ -114,7 +119,7 @@ struct LoadCase {
     const char *what;
     std::string text;
     std::array<const char *, 5> lines;
-    int rows;        // visible formula rows after loading
+    int rows; // visible formula rows after loading
     int points;
     bool linear;
     const char *order;
@@ -123,14 +128,34 @@ struct LoadCase {
 TEST_F(DocumentWindowTest, LoadingAppliesTheWholeDocument)
 {
     const std::vector<LoadCase> cases = {
-        {"the example", "x^2BBBBBBBBBB1BB2BB3BB4BBTrueBB2BB\r\n", {"x^2", "", "", "", ""}, 1, 2,
-         true, "2"},
-        {"line 3 alone shows rows 1..3", "BBBBBBS(x)BBBBFalseBB5BB\r\n", {"", "", "", "S(x)", ""},
-         4, 0, false, "5"},
-        {"stored symbols pass the key rules", "x+*2BB)BB|x|BBBBPBBTrueBB10BB\r\n",
-         {"x+2", "", "|x|", "", "P"}, 5, 0, true, "10"},
-        {"control characters are never keys", "x\b+1\rBBBBBBBBBB0.5BB-1,5BBwordBB3BB\r\n",
-         {"x+1", "", "", "", ""}, 1, 1, true, "3"},
+        {"the example",
+         "x^2BBBBBBBBBB1BB2BB3BB4BBTrueBB2BB\r\n",
+         {"x^2", "", "", "", ""},
+         1,
+         2,
+         true,
+         "2"},
+        {"line 3 alone shows rows 1..3",
+         "BBBBBBS(x)BBBBFalseBB5BB\r\n",
+         {"", "", "", "S(x)", ""},
+         4,
+         0,
+         false,
+         "5"},
+        {"stored symbols pass the key rules",
+         "x+*2BB)BB|x|BBBBPBBTrueBB10BB\r\n",
+         {"x+2", "", "|x|", "", "P"},
+         5,
+         0,
+         true,
+         "10"},
+        {"control characters are never keys",
+         "x\b+1\rBBBBBBBBBB0.5BB-1,5BBwordBB3BB\r\n",
+         {"x+1", "", "", "", ""},
+         1,
+         1,
+         true,
+         "3"},
     };
     for (const LoadCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,7 +181,7 @@ TEST_F(DocumentWindowTest, SaveWritesTheExactLineAndLoadsBack)
     window->Blinker_Click();
     typeInto(1, "2x+1");
     addPoint("1", "2");
-    addPoint(linoveta::test::InCurrentLocale("3.5", "3,5"), "-4");  // typed in the user's form
+    addPoint(linoveta::test::InCurrentLocale("3.5", "3,5"), "-4"); // typed in the user's form
     const std::string bytes = save("doc.wqz");
     ASSERT_EQ(script.fileRequests.back().title, QStringLiteral("Save Graph Data As"));
     EXPECT_EQ(script.fileRequests.back().fileName, DefaultDocumentName(script.today));
@@ -175,9 +200,9 @@ TEST_F(DocumentWindowTest, BadFilesChangeNothing)
     addPoint("1", "2");
     const std::vector<std::string> bad = {
         "just some text\r\n",
-        "xBBBBBBBBBB1BBTrueBB2BB\r\n",              // odd number of point fields
-        "xBBBBBBBBBB1E+300BB1BBTrueBB2BB\r\n",      // too large for the fit
-        "xBBBBBBBBBBTrueBB12BB\r\n",                // no such order
+        "xBBBBBBBBBB1BBTrueBB2BB\r\n",         // odd number of point fields
+        "xBBBBBBBBBB1E+300BB1BBTrueBB2BB\r\n", // too large for the fit
+        "xBBBBBBBBBBTrueBB12BB\r\n",           // no such order
     };
     for (const std::string &text : bad) {
         SCOPED_TRACE(text);
@@ -203,7 +228,7 @@ TEST_F(DocumentWindowTest, FailedSaveSaysSoAndCancelStaysSilent)
     ASSERT_EQ(script.messages.size(), 1u);
     EXPECT_EQ(script.messages[0], kCouldNotSaveMessage);
     script.messages.clear();
-    window->mnuSave_Click();  // cancelled
+    window->mnuSave_Click(); // cancelled
     EXPECT_TRUE(script.messages.empty());
 }
 
@@ -238,7 +263,8 @@ TEST_F(DocumentWindowTest, CommandLineDocumentOpensAtStart)
 
 // Gives a load that waits on a named pipe a writer after a few seconds, so a test of it fails
 // instead of hanging.
-class PipeWatchdog {
+class PipeWatchdog
+{
 public:
     explicit PipeWatchdog(QString pipe) : m_pipe(std::move(pipe))
     {
@@ -367,8 +393,7 @@ int RunProgram(const std::vector<std::string> &args, bool quiet)
         ::_exit(127);
     }
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -392,7 +417,8 @@ bool RerunInOwnNamespace()
 
 // A small file system of its own that tests fill up; mounting needs root (of the machine or of
 // a namespace), and a test that cannot mount one says so and is skipped.
-class SmallFileSystem {
+class SmallFileSystem
+{
 public:
     explicit SmallFileSystem(const QString &where) : m_where(QFile::encodeName(where))
     {
@@ -420,11 +446,10 @@ public:
         if (fd < 0)
             return false;
         const std::string block(4096, 'z');
-        while (::write(fd, block.data(), block.size()) > 0) {
-        }
+        while (::write(fd, block.data(), block.size()) > 0) {}
         struct stat info {};
         const bool ok = errno == ENOSPC && ::fstat(fd, &info) == 0 && info.st_size > room &&
-                        ::ftruncate(fd, info.st_size - room) == 0;
+            ::ftruncate(fd, info.st_size - room) == 0;
         ::close(fd);
         return ok;
     }
@@ -519,9 +544,13 @@ TEST_F(DocumentWindowTest, EveryLineReplaysFromAFreshEditingState)
         std::array<const char *, 5> lines;
     };
     const std::vector<Case> cases = {
-        {"a decimal point typed before", "2.5", ".5xBBBBBBBBBBTrueBB2BB\r\n",
+        {"a decimal point typed before",
+         "2.5",
+         ".5xBBBBBBBBBBTrueBB2BB\r\n",
          {".5x", "", "", "", ""}},
-        {"a decimal point in the line before", "", "2.5BB.5xBBBBBBBBTrueBB2BB\r\n",
+        {"a decimal point in the line before",
+         "",
+         "2.5BB.5xBBBBBBBBTrueBB2BB\r\n",
          {"2.5", ".5x", "", "", ""}},
         {"the same file again", "", ".5xBB.5BBBBBBBBTrueBB2BB\r\n", {".5x", ".5", "", "", ""}},
     };
@@ -553,8 +582,7 @@ TEST_F(DocumentWindowTest, CommandsFollowTheLoadedLines)
         {"a formula in line 3 only", "", "BBBBBB2xBBBBTrueBB2BB\r\n", true},
         {"one symbol in line 2 only", "", "BBBBxBBBBBBTrueBB2BB\r\n", true},
         {"an unfinished formula after a complete one", "x", "x+BBBBBBBBBBTrueBB2BB\r\n", false},
-        {"points but no formula after a complete one", "x", "BBBBBBBBBB1BB2BBTrueBB2BB\r\n",
-         false},
+        {"points but no formula after a complete one", "x", "BBBBBBBBBB1BB2BBTrueBB2BB\r\n", false},
         {"a complete line and an unfinished one", "", "xBB~BBBBBBBBTrueBB2BB\r\n", false},
     };
     for (const Case &c : cases) {
@@ -563,9 +591,11 @@ TEST_F(DocumentWindowTest, CommandsFollowTheLoadedLines)
         typeInto(0, c.typedBefore);
         load(write("commands.wqz", c.text));
         EXPECT_EQ(CanGraph(tables()), c.enabled);
-        for (QAction *a : {window->controls().mnuGraphIt, window->controls().mnuEvaluate, window->controls().mnuShade,
-                           window->controls().toolbarButtons[Tool::Graph].action, window->controls().toolbarButtons[Tool::Evaluate].action,
-                           window->controls().toolbarButtons[Tool::Area].action})
+        for (QAction *a :
+             {window->controls().mnuGraphIt, window->controls().mnuEvaluate,
+              window->controls().mnuShade, window->controls().toolbarButtons[Tool::Graph].action,
+              window->controls().toolbarButtons[Tool::Evaluate].action,
+              window->controls().toolbarButtons[Tool::Area].action})
             EXPECT_EQ(a->isEnabled(), c.enabled) << a->text().toStdString();
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(inkPixels(*window->controls().Paper[i]) > 0, !line(i).empty()) << "box " << i;
@@ -590,7 +620,7 @@ TEST_F(DocumentWindowTest, PrintOptionsPrintsThePageOnce)
     for (const RecordedCall &c : documents[0]) {
         heading |= c.kind == RecordedCall::Text && c.text == QStringLiteral("Heading   ");
         formulaInColour |= c.kind == RecordedCall::Text && c.text.contains(QLatin1Char('x')) &&
-                           c.colour == 0x00C000;
+            c.colour == 0x00C000;
         picture |= c.kind == RecordedCall::Picture && c.x == 12;
     }
     EXPECT_TRUE(heading);
@@ -707,7 +737,8 @@ TEST(DocumentRoundTripProperty, TypedLinesLoadAsTheyWereSaved)
         t.AllowTrigLetters = false;
         GraphDocument again;
         for (int i = 0; i < 5; ++i) {
-            const std::string why = "document " + std::to_string(doc) + " line " + std::to_string(i);
+            const std::string why =
+                "document " + std::to_string(doc) + " line " + std::to_string(i);
             again.lines[std::size_t(i)] = char2str_sym(t, i);
             ASSERT_EQ(char2str_sym(t, i), document.lines[std::size_t(i)]) << why;
             EXPECT_EQ(char2str_disp(t, i), char2str_disp(typed->tables, i)) << why;
@@ -737,8 +768,10 @@ TEST_F(DocumentWindowTest, TypedLinesSurviveSavingAndLoadingIntoAFreshWindow)
             for (std::size_t k = 0; k < keys.size(); ++k) {
                 const char c = keys[k];
                 if (c == 'S' || c == 'C' || c == 'T') {
-                    c == 'S' ? window->mnuSin_Click() : c == 'C' ? window->mnuCos_Click() : window->mnuTan_Click();
-                    ++k;  // the command typed the "(" too
+                    c == 'S'       ? window->mnuSin_Click()
+                        : c == 'C' ? window->mnuCos_Click()
+                                   : window->mnuTan_Click();
+                    ++k; // the command typed the "(" too
                 } else {
                     window->Paper_KeyPress(i, c);
                 }
@@ -759,7 +792,8 @@ TEST_F(DocumentWindowTest, TypedLinesSurviveSavingAndLoadingIntoAFreshWindow)
         EXPECT_TRUE(freshScript.messages.empty());
         const FormulaTables &t = freshProgram.engine.tables;
         for (int i = 0; i < 5; ++i) {
-            const std::string why = "document " + std::to_string(doc) + " line " + std::to_string(i);
+            const std::string why =
+                "document " + std::to_string(doc) + " line " + std::to_string(i);
             EXPECT_EQ(char2str_sym(t, i), lines[std::size_t(i)]) << why;
             EXPECT_EQ(char2str_disp(t, i), char2str_disp(tables(), i)) << why;
             EXPECT_EQ(char2str_expr(t, i), char2str_expr(tables(), i)) << why;

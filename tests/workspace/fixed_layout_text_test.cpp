@@ -34,11 +34,10 @@ constexpr double kTextContrast = 4.5;
 // reach only about 2.4 on white.
 constexpr double kCurveContrast = 2.0;
 
-struct Look
-{
+struct Look {
     const char *name;
-    double points;   // the application's font
-    bool dark;       // the dark palette instead of the style's own
+    double points; // the application's font
+    bool dark;     // the dark palette instead of the style's own
 };
 
 std::ostream &operator<<(std::ostream &out, const Look &look) { return out << look.name; }
@@ -48,21 +47,21 @@ QPalette DarkPalette()
 {
     QPalette p;
     const std::array<std::pair<QPalette::ColorRole, QRgb>, 20> roles{{
-        {QPalette::WindowText, 0xffffffff}, {QPalette::Button, 0xff424245},
-        {QPalette::Light, 0xff979797},      {QPalette::Midlight, 0xff5e5c5b},
-        {QPalette::Dark, 0xff302f2e},       {QPalette::Mid, 0xff4a4947},
-        {QPalette::Text, 0xffffffff},       {QPalette::BrightText, 0xffffffff},
-        {QPalette::ButtonText, 0xffffffff}, {QPalette::Base, 0xff3d3d3d},
-        {QPalette::Window, 0xff222020},     {QPalette::Shadow, 0xffe7e4e0},
-        {QPalette::Highlight, 0xff12608a},  {QPalette::HighlightedText, 0xfff9f9f9},
-        {QPalette::Link, 0xff0986d3},       {QPalette::LinkVisited, 0xffa70b06},
+        {QPalette::WindowText, 0xffffffff},    {QPalette::Button, 0xff424245},
+        {QPalette::Light, 0xff979797},         {QPalette::Midlight, 0xff5e5c5b},
+        {QPalette::Dark, 0xff302f2e},          {QPalette::Mid, 0xff4a4947},
+        {QPalette::Text, 0xffffffff},          {QPalette::BrightText, 0xffffffff},
+        {QPalette::ButtonText, 0xffffffff},    {QPalette::Base, 0xff3d3d3d},
+        {QPalette::Window, 0xff222020},        {QPalette::Shadow, 0xffe7e4e0},
+        {QPalette::Highlight, 0xff12608a},     {QPalette::HighlightedText, 0xfff9f9f9},
+        {QPalette::Link, 0xff0986d3},          {QPalette::LinkVisited, 0xffa70b06},
         {QPalette::AlternateBase, 0xff5c5b5a}, {QPalette::ToolTipBase, 0xff3f3f36},
-        {QPalette::ToolTipText, 0xffffffff}, {QPalette::PlaceholderText, 0x80ffffff},
+        {QPalette::ToolTipText, 0xffffffff},   {QPalette::PlaceholderText, 0x80ffffff},
     }};
     for (const auto &[role, rgba] : roles)
         p.setColor(role, QColor::fromRgba(rgba));
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
-                      QPalette::HighlightedText})
+    for (auto role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText})
         p.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
     return p;
 }
@@ -139,16 +138,17 @@ TEST_P(FixedLayoutTextTest, MainWindowWithFiveFormulasAndTheCoordinateList)
     for (int i = 0; i < 13; ++i)
         window->ZoomOut();
     window->frmGraph_MouseMove(0, 0, -163839.94f, -163839.94f);
-    EXPECT_EQ(window->controls().Label2->text(), QStringLiteral("x = ") + LocaleNumberText(-163839.9)
-                                          + QStringLiteral("    y = ") + LocaleNumberText(-163839.9));
+    EXPECT_EQ(window->controls().Label2->text(),
+              QStringLiteral("x = ") + LocaleNumberText(-163839.9) + QStringLiteral("    y = ") +
+                  LocaleNumberText(-163839.9));
     expectReadable(*window->centralWidget());
 }
 
 TEST_P(FixedLayoutTextTest, MainWindowWithThePointSeriesPanel)
 {
     window->mnuPtSeries_Click();
-    const std::array<std::pair<double, double>, 3> points{{
-        {-0.123456, -0.123456}, {1234567.891, -20.5}, {-0.123456789012345, 3}}};
+    const std::array<std::pair<double, double>, 3> points{
+        {{-0.123456, -0.123456}, {1234567.891, -20.5}, {-0.123456789012345, 3}}};
     for (const auto &[x, y] : points) {
         window->controls().Text2->setText(LocaleNumberText(x));
         window->controls().Text3->setText(LocaleNumberText(y));
@@ -236,9 +236,14 @@ TEST_P(FixedLayoutTextTest, LineWidthAboutAndPrintOptions)
 }
 
 const std::array<Look, 8> kLooks{{
-    {"light_9pt", 9, false},  {"light_10pt", 10, false}, {"light_12pt", 12, false},
-    {"light_14pt", 14, false}, {"dark_9pt", 9, true},   {"dark_10pt", 10, true},
-    {"dark_12pt", 12, true},  {"dark_14pt", 14, true},
+    {"light_9pt", 9, false},
+    {"light_10pt", 10, false},
+    {"light_12pt", 12, false},
+    {"light_14pt", 14, false},
+    {"dark_9pt", 9, true},
+    {"dark_10pt", 10, true},
+    {"dark_12pt", 12, true},
+    {"dark_14pt", 14, true},
 }};
 
 INSTANTIATE_TEST_SUITE_P(Looks, FixedLayoutTextTest, ::testing::ValuesIn(kLooks),

@@ -23,8 +23,14 @@ inline std::string ControlsOutsideFrame(const QGroupBox &frame)
         outside << QStringLiteral("%1 \"%2\" at %3,%4 %5x%6 outside %7,%8 %9x%10")
                        .arg(QString::fromLatin1(child->metaObject()->className()),
                             child->property("text").toString())
-                       .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
-                       .arg(inner.x()).arg(inner.y()).arg(inner.width()).arg(inner.height());
+                       .arg(g.x())
+                       .arg(g.y())
+                       .arg(g.width())
+                       .arg(g.height())
+                       .arg(inner.x())
+                       .arg(inner.y())
+                       .arg(inner.width())
+                       .arg(inner.height());
     }
     return outside.join(QLatin1Char('\n')).toStdString();
 }

@@ -34,8 +34,14 @@ protected:
     EvalFxFixture() : platform(platform::makeScriptedPlatform(script)) {}
 
     int lastFunction() const override { return lastLine; }
-    QString displayText(int line) const override { return lines.at(static_cast<std::size_t>(line)); }
-    RgbValue lineColor(int line) const override { return kColours.at(static_cast<std::size_t>(line)); }
+    QString displayText(int line) const override
+    {
+        return lines.at(static_cast<std::size_t>(line));
+    }
+    RgbValue lineColor(int line) const override
+    {
+        return kColours.at(static_cast<std::size_t>(line));
+    }
     void typeset(const QString &text, Surface &target) const override
     {
         typesetTexts.push_back(text);
@@ -59,7 +65,7 @@ protected:
     std::array<QString, 5> results{QStringLiteral("2.5"), QStringLiteral("NA"), QString(),
                                    QStringLiteral("-2.5"), QString()};
     mutable std::vector<QString> typesetTexts;
-    bool typesetForReal = false;   // the program's typesetter instead of only the log
+    bool typesetForReal = false; // the program's typesetter instead of only the log
     const FormulaMessageSink typesetMessages;
     std::vector<double> xs;
     int prepared = 0;
@@ -73,10 +79,9 @@ TEST_F(EvalFxFixture, EveryLineIsEvaluatedAtTheTypedX)
 
     EXPECT_EQ(prepared, 1);
     EXPECT_EQ(xs, std::vector<double>(5, 2.5));
-    struct Row
-    {
+    struct Row {
         const char *labelDot, *labelComma;
-        const char *valueDot, *valueComma;   // nullptr: the value stays hidden
+        const char *valueDot, *valueComma; // nullptr: the value stays hidden
     };
     const std::array<Row, 5> rows{{
         {"f(2.50) =", "f(2,50) =", "2.5", "2,5"},
@@ -106,10 +111,9 @@ TEST_F(EvalFxFixture, EveryLineIsEvaluatedAtTheTypedX)
 // The x as typed and the value in the same locale's form (f(x) = 1/x gave "f(2,5) = 0.4").
 TEST_F(EvalFxFixture, TheValueIsShownInTheLocaleOfTheTypedX)
 {
-    struct Row
-    {
+    struct Row {
         const char *xDot, *xComma;
-        const char *evaluator;  // the evaluator's own text, always with "."
+        const char *evaluator; // the evaluator's own text, always with "."
         const char *labelDot, *labelComma;
         const char *valueDot, *valueComma;
     };
@@ -176,7 +180,7 @@ TEST_F(EvalFxFixture, SliderShowsTheChosenFormulaAndSkipsEmptyLines)
     EXPECT_FALSE(dialog.Slider1->isHidden());
     dialog.Slider1->setValue(2);
     EXPECT_EQ(typesetTexts.back(), QStringLiteral("f(x) = 1/x"));
-    dialog.Slider1->setValue(3);   // empty line
+    dialog.Slider1->setValue(3); // empty line
     EXPECT_EQ(typesetTexts.size(), 2u);
 }
 

@@ -23,7 +23,10 @@ using namespace linoveta;
 using linoveta::test::InCurrentLocale;
 
 // A text of the test in the form of the locale it runs in.
-QString Local(const char *dot, const char *comma) { return QString::fromLatin1(InCurrentLocale(dot, comma)); }
+QString Local(const char *dot, const char *comma)
+{
+    return QString::fromLatin1(InCurrentLocale(dot, comma));
+}
 
 namespace {
 
@@ -39,8 +42,14 @@ protected:
     }
 
     int lastFunction() const override { return lastLine; }
-    QString displayText(int line) const override { return lines.at(static_cast<std::size_t>(line)); }
-    RgbValue lineColor(int line) const override { return RgbValue(line == 0 ? 0x0000FF : 0xFF0000); }
+    QString displayText(int line) const override
+    {
+        return lines.at(static_cast<std::size_t>(line));
+    }
+    RgbValue lineColor(int line) const override
+    {
+        return RgbValue(line == 0 ? 0x0000FF : 0xFF0000);
+    }
     void typeset(const QString &text, Surface &) const override { typesetTexts.push_back(text); }
     void preCalc() override { ++prepared; }
     GraphWindow &graphWindow() override { return graph; }
@@ -66,7 +75,7 @@ protected:
     platform::Script script;
     platform::Platform platform;
     GraphWindow graph;
-    RecordingSurface plot;   // white, as the plot's background
+    RecordingSurface plot; // white, as the plot's background
     double shadeFrom = 0, shadeTo = 0;
     int currentFunction = 3, lastLine = 0;
     FillRangeMemory memory;
@@ -116,8 +125,9 @@ TEST_F(FillRangeFixture, OneLineOffersShadingSeveralLinesOfferTheSlider)
         EXPECT_TRUE(dialog.Slider1->isHidden());
         EXPECT_EQ(dialog.Picture1->geometry(), QRect(16, 8, 289, 41));
         EXPECT_TRUE(dialog.Command1->isEnabled());
-        EXPECT_EQ(dialog.Command1->toolTip(),
-                  QStringLiteral("Click here to shade the area of the function within the x range."));
+        EXPECT_EQ(
+            dialog.Command1->toolTip(),
+            QStringLiteral("Click here to shade the area of the function within the x range."));
     }
     lastLine = 2;
     lines = {QStringLiteral("x"), QStringLiteral("2"), QString(), QString(), QString()};
@@ -140,10 +150,9 @@ TEST_F(FillRangeFixture, OneLineOffersShadingSeveralLinesOfferTheSlider)
 
 TEST_F(FillRangeFixture, CalculateReportsTheFirstFailingCheckAndKeepsTheArea)
 {
-    struct Row
-    {
+    struct Row {
         const char *min, *max, *dxDot, *dxComma;
-        const char *message;   // empty: success
+        const char *message; // empty: success
         const char *areaDot, *areaComma;
     };
     const std::array<Row, 6> rows{{
@@ -153,8 +162,8 @@ TEST_F(FillRangeFixture, CalculateReportsTheFirstFailingCheckAndKeepsTheArea)
         {"5", "-5", "0.1", "0,1",
          "The maximum range of x must be greater than or equal to the minimum range.", "old",
          "old"},
-        {"-5", "5", "0", "0", "The value of dx is too small to step through the range of x.",
-         "old", "old"},
+        {"-5", "5", "0", "0", "The value of dx is too small to step through the range of x.", "old",
+         "old"},
         {"0", "1", "0.5", "0,5", "", "0.75", "0,75"},
     }};
     frmFillRange dialog(*this, memory);
@@ -180,8 +189,7 @@ TEST_F(FillRangeFixture, CalculateReportsTheFirstFailingCheckAndKeepsTheArea)
 // a comma locale ("The value of dx must be a number.").
 TEST_F(FillRangeFixture, AFreshDialogAcceptsItsOwnTextsInEveryLocale)
 {
-    struct Row
-    {
+    struct Row {
         double shadeFrom, shadeTo;
         const char *fromDot, *fromComma, *toDot, *toComma;
         const char *areaDot, *areaComma;
@@ -200,7 +208,8 @@ TEST_F(FillRangeFixture, AFreshDialogAcceptsItsOwnTextsInEveryLocale)
             shadeTo = row.shadeTo;
             script.messages.clear();
             frmFillRange dialog(*this, memory);
-            EXPECT_EQ(dialog.Text1->text().toStdString(), locale.comma ? row.fromComma : row.fromDot);
+            EXPECT_EQ(dialog.Text1->text().toStdString(),
+                      locale.comma ? row.fromComma : row.fromDot);
             EXPECT_EQ(dialog.Text2->text().toStdString(), locale.comma ? row.toComma : row.toDot);
             EXPECT_EQ(dialog.Text3->text().toStdString(), locale.comma ? "0,1" : "0.1");
             QTest::mouseClick(dialog.Command3, Qt::LeftButton);
@@ -238,12 +247,12 @@ TEST_F(FillRangeFixture, ReopeningRestoresPositionAreaSliderAndDx)
         QTest::mouseClick(dialog.Command3, Qt::LeftButton);
         dialog.Text2->setText(QStringLiteral("3,5x"));
         dialog.Option1[4]->setChecked(true);
-        QTest::mouseClick(dialog.Command5, Qt::LeftButton);   // zoom in
+        QTest::mouseClick(dialog.Command5, Qt::LeftButton); // zoom in
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
     EXPECT_EQ(choice, 2);
     EXPECT_EQ(shadeFrom, -2);
-    EXPECT_EQ(shadeTo, 3);   // the leading number of a text that is no number
+    EXPECT_EQ(shadeTo, 3); // the leading number of a text that is no number
     EXPECT_EQ(graph.XMax, 10);
     EXPECT_EQ(graph.ShadeFillStyle, 4);
     EXPECT_EQ(plot.fillStyle(), 4);
@@ -260,7 +269,7 @@ TEST_F(FillRangeFixture, ReopeningRestoresPositionAreaSliderAndDx)
         EXPECT_EQ(dialog.Text1->text(), QStringLiteral("-2"));
         EXPECT_TRUE(dialog.Option1[4]->isChecked());
         EXPECT_EQ(currentFunction, 1);
-        QTest::mouseClick(dialog.Command2, Qt::LeftButton);   // Close
+        QTest::mouseClick(dialog.Command2, Qt::LeftButton); // Close
     }
     EXPECT_EQ(choice, 0);
     // A fresh command starts over, except for the shading range.
@@ -287,14 +296,16 @@ TEST_F(FillRangeFixture, ShadeAreaStoresTheRequestWithoutChecks)
 
 TEST_F(FillRangeFixture, ZoomButtonsStopAtTheMainWindowsLimits)
 {
-    struct Row
-    {
+    struct Row {
         double limit;
         bool in;
         double expected;
     };
     const std::array<Row, 4> rows{{
-        {20, true, 10}, {1.5, true, 1.5}, {163840, false, 327680}, {200000, false, 200000},
+        {20, true, 10},
+        {1.5, true, 1.5},
+        {163840, false, 327680},
+        {200000, false, 200000},
     }};
     for (const auto &row : rows) {
         graph.XMin = graph.YMin = -row.limit / 2;
@@ -315,7 +326,7 @@ TEST_F(FillRangeFixture, ShadeColorPrintAndBitmap)
     EXPECT_EQ(graph.ShadeColor, "65280");
     ASSERT_EQ(script.colorRequests.size(), 1u);
     EXPECT_EQ(script.colorRequests[0], 14737632);
-    QTest::mouseClick(dialog.Command4, Qt::LeftButton);   // cancelled
+    QTest::mouseClick(dialog.Command4, Qt::LeftButton); // cancelled
     EXPECT_EQ(graph.ShadeColor, "65280");
 
     QTest::mouseClick(dialog.Command7, Qt::LeftButton);
@@ -323,7 +334,7 @@ TEST_F(FillRangeFixture, ShadeColorPrintAndBitmap)
     EXPECT_EQ(printed, 1);
     ASSERT_EQ(bitmapNames.size(), 1u);
     EXPECT_EQ(bitmapNames[0], QStringLiteral("GraphBitmap 12-10-26"));
-    EXPECT_EQ(dialog.result(), 0);   // still open
+    EXPECT_EQ(dialog.result(), 0); // still open
 }
 
 } // namespace

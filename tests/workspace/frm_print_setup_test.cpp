@@ -23,7 +23,8 @@ using namespace linoveta;
 
 namespace {
 
-class FakePrinter : public PrinterService {
+class FakePrinter : public PrinterService
+{
 public:
     QString name = QStringLiteral("Office Laser");
     std::vector<QStringList> documents;
@@ -46,7 +47,8 @@ private:
     };
 };
 
-class PrintSetupTest : public ::testing::Test, public PrintSetupHost {
+class PrintSetupTest : public ::testing::Test, public PrintSetupHost
+{
 protected:
     const QDate today{2026, 12, 9};
     FakePrinter printer;

@@ -65,9 +65,11 @@ TEST_F(MainWindowTest, FocusColoursFollowTheCurrentBox)
 TEST_F(MainWindowTest, CompletingAFormulaEnablesTheGraphCommands)
 {
     QTest::keyClicks(window->controls().Paper[0], "x");
-    for (QAction *a : {window->controls().mnuGraphIt, window->controls().mnuEvaluate, window->controls().mnuShade,
-                       window->controls().toolbarButtons[Tool::Graph].action, window->controls().toolbarButtons[Tool::Evaluate].action,
-                       window->controls().toolbarButtons[Tool::Area].action})
+    for (QAction *a :
+         {window->controls().mnuGraphIt, window->controls().mnuEvaluate,
+          window->controls().mnuShade, window->controls().toolbarButtons[Tool::Graph].action,
+          window->controls().toolbarButtons[Tool::Evaluate].action,
+          window->controls().toolbarButtons[Tool::Area].action})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     QTest::keyClick(window->controls().Paper[0], Qt::Key_Plus);
     EXPECT_FALSE(window->controls().mnuGraphIt->isEnabled());
@@ -84,8 +86,8 @@ TEST_F(MainWindowTest, F4ShowsOneRowAtATimeAndDoesNothingOnceAllAreShown)
 {
     // Each F4 goes from the box that has the focus, so the focus walks down with the rows.
     const NewLineStep steps[] = {
-        {1, 169, false, 1}, {2, 225, false, 2}, {3, 281, false, 3}, {4, 337, true, 4},
-        {4, 337, true, 4},  // nothing is left to show
+        {1, 169, false, 1}, {2, 225, false, 2}, {3, 281, false, 3},
+        {4, 337, true, 4},  {4, 337, true, 4}, // nothing is left to show
     };
     for (const NewLineStep &s : steps) {
         QTest::keyClick(window.get(), Qt::Key_F4);
@@ -126,7 +128,7 @@ TEST_F(MainWindowTest, TheLoadersNewRowsMoveNoFocus)
 }
 
 struct InsertCase {
-    const char *typed;                       // symbols already on line 0
+    const char *typed; // symbols already on line 0
     void (frmGraphMain::*command)();
     const char *expected;
 };
@@ -240,7 +242,6 @@ TEST_F(MainWindowTest, ABoxTheTypesetterCannotShowReportsToTheProgramsSink)
     program.formulaMessages.setRoute({});
 }
 
-
 // A document holding lines the typesetter could not show (a root of 300 digits, a numerator of
 // 60) replays them through the key handler, which stops each group where the typesetter's
 // room ends: the load raises no error box, not one per replayed key nor on a later repaint.
@@ -291,9 +292,11 @@ TEST_F(MainWindowTest, AnEmptyFirstLineNeverKeepsTheGraphCommandsOff)
     const auto expectEnabled = [this](const char *what) {
         EXPECT_EQ(line(0), "") << what;
         EXPECT_EQ(line(2), "3x") << what;
-        for (QAction *a : {window->controls().mnuGraphIt, window->controls().mnuEvaluate, window->controls().mnuShade,
-                           window->controls().toolbarButtons[Tool::Graph].action, window->controls().toolbarButtons[Tool::Evaluate].action,
-                           window->controls().toolbarButtons[Tool::Area].action})
+        for (QAction *a :
+             {window->controls().mnuGraphIt, window->controls().mnuEvaluate,
+              window->controls().mnuShade, window->controls().toolbarButtons[Tool::Graph].action,
+              window->controls().toolbarButtons[Tool::Evaluate].action,
+              window->controls().toolbarButtons[Tool::Area].action})
             EXPECT_TRUE(a->isEnabled()) << what << " " << a->objectName().toStdString();
     };
     QTest::keyClick(window.get(), Qt::Key_F4);

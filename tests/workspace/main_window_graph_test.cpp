@@ -17,9 +17,9 @@ namespace linoveta {
 namespace {
 
 // Pixels of the plot picture in the colour of formula line 0.
-int CurvePixels(frmGraphMain& w)
+int CurvePixels(frmGraphMain &w)
 {
-    const QImage& image = w.controls().frmGraph->surface().image();
+    const QImage &image = w.controls().frmGraph->surface().image();
     const QRgb curve = colourFromRgbValue(w.controls().Picture1[0]->backColor()).rgb() & RGB_MASK;
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -45,23 +45,32 @@ TEST_F(MainWindowTest, EveryRedrawListsExactlyThePlottersCoordinates)
 {
     QTest::keyClicks(window->controls().Paper[0], "x");
     QTest::keyClick(window->controls().Paper[0], Qt::Key_Return);
-    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+    const std::vector<std::pair<const char *, std::function<void()>>> steps = {
         {"zoom in: fewer points", [&] { window->controls().Command2->click(); }},
-        {"zoom out twice: more points", [&] { window->controls().Command6->click(); window->controls().Command6->click(); }},
-        {"a second line in another colour", [&] {
+        {"zoom out twice: more points",
+         [&] {
+             window->controls().Command6->click();
+             window->controls().Command6->click();
+         }},
+        {"a second line in another colour",
+         [&] {
              window->Blinker_Click();
              QTest::keyClicks(window->controls().Paper[1], "2");
              QTest::keyClick(window->controls().Paper[1], Qt::Key_Return);
          }},
         {"back to the start window", [&] { window->controls().mnuGraphReset->trigger(); }},
     };
-    for (const auto& [what, step] : steps) {
+    for (const auto &[what, step] : steps) {
         step();
-        const std::vector<CoordinateEntry>& entries = window->graphCommands().plotter().coordinates();
-        ASSERT_EQ(window->controls().ListView1->topLevelItemCount(), static_cast<int>(entries.size())) << what;
+        const std::vector<CoordinateEntry> &entries =
+            window->graphCommands().plotter().coordinates();
+        ASSERT_EQ(window->controls().ListView1->topLevelItemCount(),
+                  static_cast<int>(entries.size()))
+            << what;
         ASSERT_FALSE(entries.empty()) << what;
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            const QTreeWidgetItem* item = window->controls().ListView1->topLevelItem(static_cast<int>(i));
+            const QTreeWidgetItem *item =
+                window->controls().ListView1->topLevelItem(static_cast<int>(i));
             EXPECT_EQ(item->text(0).toStdString(), entries[i].text) << what << ", row " << i;
             EXPECT_EQ(item->foreground(0).color(), colourFromRgbValue(entries[i].colour))
                 << what << ", row " << i;
@@ -97,11 +106,14 @@ TEST_F(MainWindowTest, OnlyTheZoomButtonsGiveTheFocusBackToTheFormula)
     const std::vector<Row> rows = {
         {"menu Zoom In", [&] { window->controls().mnuGraphZoomIn->trigger(); }, false},
         {"menu Zoom Out", [&] { window->controls().mnuGraphZoomOut->trigger(); }, false},
-        {"pop-up Zoom In", [&] { window->controls().mnuGraphWindowMenu->actions().at(2)->trigger(); }, false},
+        {"pop-up Zoom In",
+         [&] { window->controls().mnuGraphWindowMenu->actions().at(2)->trigger(); }, false},
         {"toolbar zoomin", [&] { window->Toolbar1_ButtonClick(Tool::Placeholder); }, false},
         {"toolbar zoomout", [&] { window->Toolbar1_ButtonClick(Tool::Separator1); }, false},
-        {"zoom-in button", [&] { QTest::mouseClick(window->controls().Command2, Qt::LeftButton); }, true},
-        {"zoom-out button", [&] { QTest::mouseClick(window->controls().Command6, Qt::LeftButton); }, true},
+        {"zoom-in button", [&] { QTest::mouseClick(window->controls().Command2, Qt::LeftButton); },
+         true},
+        {"zoom-out button", [&] { QTest::mouseClick(window->controls().Command6, Qt::LeftButton); },
+         true},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.command);
@@ -113,7 +125,8 @@ TEST_F(MainWindowTest, OnlyTheZoomButtonsGiveTheFocusBackToTheFormula)
         QApplication::processEvents();
         EXPECT_NE(program.graph.XMax, before);
         EXPECT_EQ(QApplication::focusWidget(),
-                  row.focusBack ? static_cast<QWidget *>(window->controls().Paper[0]) : window->controls().frmGraph);
+                  row.focusBack ? static_cast<QWidget *>(window->controls().Paper[0])
+                                : window->controls().frmGraph);
     }
 }
 
@@ -131,7 +144,7 @@ TEST_F(MainWindowTest, EveryKeyOnThePlotRedraws)
         // Grid and axes are back on the emptied picture: it was drawn again.
         EXPECT_NE(plot.image(), empty);
     }
-    EXPECT_EQ(program.graph.YMax, 21);   // only Up moved the window
+    EXPECT_EQ(program.graph.YMax, 21); // only Up moved the window
     EXPECT_EQ(program.graph.XMax, 20);
 }
 

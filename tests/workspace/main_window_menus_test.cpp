@@ -23,10 +23,10 @@ namespace {
 
 struct MenuItem {
     const char *name;
-    const char *parent;     // the menu that holds it
+    const char *parent; // the menu that holds it
     const char *caption;
-    const char *shortcut;   // portable text, "" for none
-    bool enabledAtStart;    // as the menu tree gives it, before unbuilt commands are disabled
+    const char *shortcut; // portable text, "" for none
+    bool enabledAtStart;  // as the menu tree gives it, before unbuilt commands are disabled
 };
 
 constexpr MenuItem kMenuTree[] = {
@@ -87,7 +87,8 @@ TEST_F(MainWindowTest, MenuTreeHasEveryCaptionShortcutAndStartState)
         QAction *action = actionNamed(menu, item.name);
         ASSERT_NE(action, nullptr) << item.name;
         EXPECT_EQ(action->text(), QLatin1String(item.caption)) << item.name;
-        EXPECT_EQ(action->shortcut().toString(QKeySequence::PortableText), QLatin1String(item.shortcut))
+        EXPECT_EQ(action->shortcut().toString(QKeySequence::PortableText),
+                  QLatin1String(item.shortcut))
             << item.name;
         EXPECT_EQ(action->isEnabled(), item.enabledAtStart) << item.name;
     }
@@ -98,7 +99,8 @@ TEST_F(MainWindowTest, MenuBarShowsFiveMenusAndKeepsRoundOptionsHidden)
     QStringList captions;
     for (QAction *a : window->menuBar()->actions())
         captions << a->text();
-    EXPECT_EQ(captions, QStringList({"&File", "F&unctions", "Graph &Options", "Graph &Window", "&Help"}));
+    EXPECT_EQ(captions,
+              QStringList({"&File", "F&unctions", "Graph &Options", "Graph &Window", "&Help"}));
 
     // Separators sit where the tree has them.
     const std::pair<const char *, QStringList> separators[] = {
@@ -160,7 +162,8 @@ TEST_F(MainWindowTest, ToolbarHasSixteenSlotsWithKeysAndTips)
     }
     for (Tool index : {Tool::Root, Tool::Trig}) {
         ASSERT_NE(window->controls().toolbarButtons[index].button, nullptr);
-        EXPECT_EQ(window->controls().toolbarButtons[index].button->popupMode(), QToolButton::MenuButtonPopup);
+        EXPECT_EQ(window->controls().toolbarButtons[index].button->popupMode(),
+                  QToolButton::MenuButtonPopup);
     }
     EXPECT_EQ(window->controls().Toolbar1->iconSize(), QSize(48, 48));
 }
@@ -189,7 +192,7 @@ struct DropDownCase {
     const char *item;
     Tool button;
     const char *key;
-    const char *inserted;   // what the next click puts on an empty line
+    const char *inserted; // what the next click puts on an empty line
 };
 
 TEST_F(MainWindowTest, DropDownChoicesChangeOnlyTheButtonFace)
@@ -212,7 +215,8 @@ TEST_F(MainWindowTest, DropDownChoicesChangeOnlyTheButtonFace)
         EXPECT_EQ(line(0), "") << c.item << " inserts nothing itself";
         EXPECT_EQ(window->controls().toolbarButtons[c.button].key, QLatin1String(c.key));
         EXPECT_EQ(window->controls().toolbarButtons[c.button].image, QLatin1String(c.key));
-        EXPECT_EQ(window->controls().toolbarButtons[c.button].action->toolTip(), QLatin1String(c.item));
+        EXPECT_EQ(window->controls().toolbarButtons[c.button].action->toolTip(),
+                  QLatin1String(c.item));
         window->controls().toolbarButtons[c.button].action->trigger();
         EXPECT_EQ(line(0), c.inserted) << c.item;
     }
@@ -342,17 +346,21 @@ QImage paintMenuItem(const QMenu &menu, const QAction &action,
 
 TEST_F(MainWindowTest, CheckableItemsShowAMarkOnlyWhenChecked)
 {
-    for (QAction *action : {window->controls().mnuPtSeries, window->controls().mnuToggleCoordinates, window->controls().mnuGraphQuadrant,
-                            window->controls().mnuHideGrid, window->controls().mnuNearWhole, window->controls().mnuNearTen}) {
+    for (QAction *action : {window->controls().mnuPtSeries, window->controls().mnuToggleCoordinates,
+                            window->controls().mnuGraphQuadrant, window->controls().mnuHideGrid,
+                            window->controls().mnuNearWhole, window->controls().mnuNearTen}) {
         SCOPED_TRACE(action->objectName().toStdString());
         ASSERT_TRUE(action->isCheckable());
         QMenu *menu = nullptr;
         for (QObject *o : action->associatedObjects())
             menu = menu ? menu : qobject_cast<QMenu *>(o);
         ASSERT_NE(menu, nullptr);
-        const QImage plain = paintMenuItem(*menu, *action, QStyleOptionMenuItem::NotCheckable, false);
-        const QImage unchecked = paintMenuItem(*menu, *action, QStyleOptionMenuItem::NonExclusive, false);
-        const QImage checked = paintMenuItem(*menu, *action, QStyleOptionMenuItem::NonExclusive, true);
+        const QImage plain =
+            paintMenuItem(*menu, *action, QStyleOptionMenuItem::NotCheckable, false);
+        const QImage unchecked =
+            paintMenuItem(*menu, *action, QStyleOptionMenuItem::NonExclusive, false);
+        const QImage checked =
+            paintMenuItem(*menu, *action, QStyleOptionMenuItem::NonExclusive, true);
         // Unchecked: nothing in the check column, the item looks like a plain one.
         EXPECT_EQ(unchecked, plain);
         // Checked: a mark, in the check column only, left of the text.
@@ -373,8 +381,9 @@ TEST_F(MainWindowTest, HelpAndWebCommandsUseTheirServices)
     window->controls().mnuLinoveta->trigger();
     window->controls().mnuHomePage->trigger();
     window->controls().mnuOnlineSupport->trigger();
-    EXPECT_EQ(script.addresses, (std::vector<QString>{platform::ProductPageAddress, platform::HomePageAddress,
-                                                      platform::SupportPageAddress}));
+    EXPECT_EQ(script.addresses,
+              (std::vector<QString>{platform::ProductPageAddress, platform::HomePageAddress,
+                                    platform::SupportPageAddress}));
 }
 
 // Without a browser each web command says so, naming its page; with one it says nothing.
@@ -385,8 +394,10 @@ TEST_F(MainWindowTest, WebCommandsSayWhenNoBrowserCanBeStarted)
         std::function<void()> run;
         QString address;
     } commands[] = {
-        {"Linoveta", [this] { window->controls().mnuLinoveta->trigger(); }, platform::ProductPageAddress},
-        {"Home Page", [this] { window->controls().mnuHomePage->trigger(); }, platform::HomePageAddress},
+        {"Linoveta", [this] { window->controls().mnuLinoveta->trigger(); },
+         platform::ProductPageAddress},
+        {"Home Page", [this] { window->controls().mnuHomePage->trigger(); },
+         platform::HomePageAddress},
         {"Online Support", [this] { window->controls().mnuOnlineSupport->trigger(); },
          platform::SupportPageAddress},
         {"toolbar", [this] { window->controls().toolbarButtons[Tool::Web].action->trigger(); },
@@ -454,9 +465,8 @@ TEST_F(MainWindowTest, CalculateAreaShadesAsTheAnswersSayAndReopensOnTheLastLine
     window->Blinker_Click();
     QTest::keyClicks(window->controls().Paper[1], "2x");
     ASSERT_EQ(tables().LastFunction, 1);
-    struct Row
-    {
-        std::vector<int> answers;        // 1 Shade Area, 2 a zoom, 0 closed
+    struct Row {
+        std::vector<int> answers;         // 1 Shade Area, 2 a zoom, 0 closed
         std::vector<bool> shadeAtOpening; // ShadeOn each time the window opens
     };
     const std::array<Row, 4> rows{{
@@ -472,7 +482,7 @@ TEST_F(MainWindowTest, CalculateAreaShadesAsTheAnswersSayAndReopensOnTheLastLine
         window->setCalculateArea(std::make_unique<ScriptedCalculateArea>([&] {
             shadeSeen.push_back(program.ShadeOn);
             lineAtOpening.push_back(tables().CurrentFunction);
-            tables().CurrentFunction = 0;   // the window's slider chose line 1
+            tables().CurrentFunction = 0; // the window's slider chose line 1
             return row.answers.at(shown++);
         }));
         window->mnuShade_Click();

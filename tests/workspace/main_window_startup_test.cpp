@@ -56,7 +56,8 @@ TEST_F(MainWindowTest, StartsWithOneRowTheStartMaskAndTheFocusInBoxZero)
 TEST_F(MainWindowTest, GraphEvaluateAndAreaStartDisabledEverywhere)
 {
     for (Tool slot : {Tool::Graph, Tool::Evaluate, Tool::Area})
-        EXPECT_FALSE(window->controls().toolbarButtons[slot].action->isEnabled()) << static_cast<int>(slot);
+        EXPECT_FALSE(window->controls().toolbarButtons[slot].action->isEnabled())
+            << static_cast<int>(slot);
     EXPECT_FALSE(window->controls().mnuGraphIt->isEnabled());
     EXPECT_FALSE(window->controls().mnuEvaluate->isEnabled());
     EXPECT_FALSE(window->controls().mnuShade->isEnabled());
@@ -71,16 +72,26 @@ struct Placement {
 TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThemInPixels)
 {
     const Placement placements[] = {
-        {"Toolbar1", [](frmGraphMain &w) { return (QWidget *)w.controls().Toolbar1; }, QRect(0, 0, 760, 56)},
-        {"Label1(0)", [](frmGraphMain &w) { return (QWidget *)w.controls().Label1[0]; }, QRect(8, 72, 57, 25)},
-        {"Paper(0)", [](frmGraphMain &w) { return (QWidget *)w.controls().Paper[0]; }, QRect(56, 64, 289, 41)},
-        {"Paper(4)", [](frmGraphMain &w) { return (QWidget *)w.controls().Paper[4]; }, QRect(56, 288, 289, 41)},
-        {"Picture1(2)", [](frmGraphMain &w) { return (QWidget *)w.controls().Picture1[2]; }, QRect(8, 200, 41, 17)},
-        {"Blinker", [](frmGraphMain &w) { return (QWidget *)w.controls().Blinker; }, QRect(312, 113, 33, 33)},
-        {"frmGraph", [](frmGraphMain &w) { return (QWidget *)w.controls().frmGraph; }, QRect(352, 65, 400, 400)},
-        {"Command2", [](frmGraphMain &w) { return (QWidget *)w.controls().Command2; }, QRect(240, 416, 49, 49)},
-        {"Command6", [](frmGraphMain &w) { return (QWidget *)w.controls().Command6; }, QRect(296, 416, 49, 49)},
-        {"Label2", [](frmGraphMain &w) { return (QWidget *)w.controls().Label2; }, QRect(8, 446, 225, 20)},
+        {"Toolbar1", [](frmGraphMain &w) { return (QWidget *)w.controls().Toolbar1; },
+         QRect(0, 0, 760, 56)},
+        {"Label1(0)", [](frmGraphMain &w) { return (QWidget *)w.controls().Label1[0]; },
+         QRect(8, 72, 57, 25)},
+        {"Paper(0)", [](frmGraphMain &w) { return (QWidget *)w.controls().Paper[0]; },
+         QRect(56, 64, 289, 41)},
+        {"Paper(4)", [](frmGraphMain &w) { return (QWidget *)w.controls().Paper[4]; },
+         QRect(56, 288, 289, 41)},
+        {"Picture1(2)", [](frmGraphMain &w) { return (QWidget *)w.controls().Picture1[2]; },
+         QRect(8, 200, 41, 17)},
+        {"Blinker", [](frmGraphMain &w) { return (QWidget *)w.controls().Blinker; },
+         QRect(312, 113, 33, 33)},
+        {"frmGraph", [](frmGraphMain &w) { return (QWidget *)w.controls().frmGraph; },
+         QRect(352, 65, 400, 400)},
+        {"Command2", [](frmGraphMain &w) { return (QWidget *)w.controls().Command2; },
+         QRect(240, 416, 49, 49)},
+        {"Command6", [](frmGraphMain &w) { return (QWidget *)w.controls().Command6; },
+         QRect(296, 416, 49, 49)},
+        {"Label2", [](frmGraphMain &w) { return (QWidget *)w.controls().Label2; },
+         QRect(8, 446, 225, 20)},
     };
     EXPECT_EQ(window->centralWidget()->size(), QSize(760, 471));
     for (const Placement &p : placements)
@@ -134,7 +145,7 @@ TEST(MainWindowStartup, SavedProblemsGoesIntoTheUsersDocumentsFolder)
 
     struct Case {
         const char *what;
-        QByteArray userDirsLine;   // empty: no user-dirs file
+        QByteArray userDirsLine; // empty: no user-dirs file
         QString documents;
     };
     const Case cases[] = {

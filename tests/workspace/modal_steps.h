@@ -34,7 +34,8 @@ void whenModal(std::function<void(T *)> step)
             timer->stop();
             timer->deleteLater();
             delete clock;
-            ADD_FAILURE() << "expected modal window " << T::staticMetaObject.className() << " never came";
+            ADD_FAILURE() << "expected modal window " << T::staticMetaObject.className()
+                          << " never came";
             while (QWidget *modal = QApplication::activeModalWidget())
                 modal->close();
         }

@@ -40,10 +40,7 @@ inline std::vector<QImage> RenderPdfPages(const QString &pdf, int dpi = 100)
 }
 
 // A pixel is ink when it is clearly darker than the paper; coloured ink is far from grey.
-inline bool IsInk(QRgb pixel)
-{
-    return std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}) < 200;
-}
+inline bool IsInk(QRgb pixel) { return std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}) < 200; }
 
 inline bool IsColouredInk(QRgb pixel)
 {
@@ -54,11 +51,11 @@ inline bool IsColouredInk(QRgb pixel)
 
 // One run of rows holding ink, with the rows and columns it spans and how its ink is coloured.
 struct InkBand {
-    int top = 0, bottom = 0;   // rows, inclusive
-    int left = 0, right = 0;   // columns, inclusive
-    int ink = 0;               // ink pixels
-    int coloured = 0;          // of them, far from grey
-    int reddish = 0;           // of the coloured ones, with red the strongest channel
+    int top = 0, bottom = 0; // rows, inclusive
+    int left = 0, right = 0; // columns, inclusive
+    int ink = 0;             // ink pixels
+    int coloured = 0;        // of them, far from grey
+    int reddish = 0;         // of the coloured ones, with red the strongest channel
 };
 
 // The bands of ink from the top of the page, each ended by a row without ink.

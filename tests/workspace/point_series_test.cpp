@@ -65,9 +65,9 @@ TEST(PointSeriesTest, PointWhosePowersWouldOverflowIsRefusedAtEntry)
     };
     // x^20 * 500 and |x^10 * y| * 500 must stay finite.
     const std::array cases = {
-        Case{1e15, 0, true},         Case{-1e15, 1, true},   Case{1e16, 0, false},
-        Case{0.5, 1e305, true},      Case{1, 1e306, false},  Case{10, 1e295, true},
-        Case{100, 1e288, false},     Case{NAN, 1, false},    Case{0, INFINITY, false},
+        Case{1e15, 0, true},     Case{-1e15, 1, true},  Case{1e16, 0, false},
+        Case{0.5, 1e305, true},  Case{1, 1e306, false}, Case{10, 1e295, true},
+        Case{100, 1e288, false}, Case{NAN, 1, false},   Case{0, INFINITY, false},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(PointFitsEveryOrder(c.x, c.y), c.fits) << c.x << ", " << c.y;
@@ -247,7 +247,6 @@ TEST_F(DrawPointSeriesTest, OnePointGivesTheHorizontalLineThroughIt)
 
 // ---- The panel's handlers on real widgets, without the main window ----
 
-
 class PointPanelTest : public ::testing::Test, private PointPanelHost
 {
 protected:
@@ -277,8 +276,8 @@ protected:
     {
         QStringList rows;
         for (int r = 0; r < grid.rowCount(); ++r)
-            rows.append((grid.item(r, 0) ? grid.item(r, 0)->text() : "?") + "|"
-                        + (grid.item(r, 1) ? grid.item(r, 1)->text() : "?"));
+            rows.append((grid.item(r, 0) ? grid.item(r, 0)->text() : "?") + "|" +
+                        (grid.item(r, 1) ? grid.item(r, 1)->text() : "?"));
         return rows;
     }
     int circles() const
@@ -349,10 +348,9 @@ TEST_F(PointPanelTest, TypedCommaDecimalUnderACommaLocale)
 // runs.
 TEST_F(PointPanelTest, PointEntryAndGridFollowTheLocale)
 {
-    struct Row
-    {
+    struct Row {
         const char *xDot, *xComma, *yDot, *yComma;
-        const char *gridDot, *gridComma;  // "X|Y"; nullptr: refused
+        const char *gridDot, *gridComma; // "X|Y"; nullptr: refused
     };
     const std::array<Row, 6> rows{{
         {"1.5", "1,5", "2", "2", "1.5|2", "1,5|2"},
@@ -474,13 +472,19 @@ protected:
     QAction *toolbar(Tool slot) { return window->controls().toolbarButtons[slot].action; }
     std::vector<QAction *> formulaOnlyItems()
     {
-        return {window->controls().mnuToggleCoordinates, window->controls().mnuExponent, window->controls().mnuRoot,
-                window->controls().mnuTrig, window->controls().mnuInsertF, window->controls().mnuInsertAbs, window->controls().mnuInsertPi};
+        return {window->controls().mnuToggleCoordinates,
+                window->controls().mnuExponent,
+                window->controls().mnuRoot,
+                window->controls().mnuTrig,
+                window->controls().mnuInsertF,
+                window->controls().mnuInsertAbs,
+                window->controls().mnuInsertPi};
     }
     std::vector<QWidget *> panel()
     {
-        return {window->controls().MSFlexGrid1, window->controls().Frame1, window->controls().Frame2, window->controls().Frame3,
-                window->controls().Command5, window->controls().Command7};
+        return {window->controls().MSFlexGrid1, window->controls().Frame1,
+                window->controls().Frame2,      window->controls().Frame3,
+                window->controls().Command5,    window->controls().Command7};
     }
     QString gridText(int row, int column)
     {
@@ -495,7 +499,9 @@ TEST_F(PointSeriesModeTest, ToggleSwitchesPanelMenusToolbarAndTips)
     for (QWidget *w : panel())
         EXPECT_TRUE(w->isHidden());
 
-    window->controls().toolbarButtons[Tool::Regression].action->trigger(); // enter through toolbar button 14
+    window->controls()
+        .toolbarButtons[Tool::Regression]
+        .action->trigger(); // enter through toolbar button 14
     EXPECT_TRUE(window->controls().Check1->isChecked());
     EXPECT_TRUE(window->controls().mnuPtSeries->isChecked());
     for (QWidget *w : panel())
@@ -510,8 +516,10 @@ TEST_F(PointSeriesModeTest, ToggleSwitchesPanelMenusToolbarAndTips)
     EXPECT_EQ(window->controls().frmGraph->toolTip(), "Click on graph to enter point.");
     EXPECT_EQ(window->controls().toolbarButtons[Tool::Regression].key, "gra");
     EXPECT_EQ(window->controls().toolbarButtons[Tool::Regression].toolTip, "Graph Analysis");
-    EXPECT_EQ(window->controls().Command4->toolTip(), "Click here to insert point into point series.");
-    EXPECT_EQ(window->controls().Command5->toolTip(), "Click here to display the regression function.");
+    EXPECT_EQ(window->controls().Command4->toolTip(),
+              "Click here to insert point into point series.");
+    EXPECT_EQ(window->controls().Command5->toolTip(),
+              "Click here to display the regression function.");
     EXPECT_EQ(window->controls().Command7->toolTip(), "Click here to return to Graph Analysis.");
     EXPECT_EQ(gridText(0, 0), "X");
     EXPECT_EQ(gridText(0, 1), "Y");
@@ -567,12 +575,13 @@ namespace {
 // do not show through, wherever a frame has no control of its own.
 TEST_F(PointSeriesModeTest, PanelFramesAreOpaque)
 {
-    window->Blinker_Click();   // box 1 (yellow, current) and the button move under the frames
+    window->Blinker_Click(); // box 1 (yellow, current) and the button move under the frames
     window->mnuPtSeries_Click();
     QApplication::processEvents();
     const QImage shot = window->centralWidget()->grab().toImage();
     const QRgb white = qRgb(255, 255, 255), yellow = qRgb(255, 255, 128);
-    for (QGroupBox *frame : {window->controls().Frame1, window->controls().Frame2, window->controls().Frame3}) {
+    for (QGroupBox *frame :
+         {window->controls().Frame1, window->controls().Frame2, window->controls().Frame3}) {
         SCOPED_TRACE(frame->title().toStdString());
         const QRect area = frame->geometry();
         int boxColoured = 0, behindBoxes = 0;

@@ -20,7 +20,8 @@
 namespace linoveta {
 namespace {
 
-class PrintServerTest : public MainWindowTest {
+class PrintServerTest : public MainWindowTest
+{
 protected:
     void SetUp() override
     {
@@ -55,12 +56,13 @@ protected:
     }
 
     test::PrivatePrintServer server;
-    QPrinter *qtPrinter = nullptr;  // the window's printer
+    QPrinter *qtPrinter = nullptr; // the window's printer
 };
 
 TEST_F(PrintServerTest, RefusedJobKeepsPrintOptionsOpenAndTheNextOnePrints)
 {
-    EXPECT_EQ(window->printer().deviceName(), QString::fromLatin1(test::PrivatePrintServer::kQueue));
+    EXPECT_EQ(window->printer().deviceName(),
+              QString::fromLatin1(test::PrivatePrintServer::kQueue));
     QTest::keyClicks(window->controls().Paper[0], "x^2");
     QTest::keyClick(window->controls().Paper[0], Qt::Key_Return);
 
@@ -68,8 +70,8 @@ TEST_F(PrintServerTest, RefusedJobKeepsPrintOptionsOpenAndTheNextOnePrints)
     constexpr const char *denying = test::PrivatePrintServer::kDenyingQueue;
     struct Step {
         const char *what;
-        const char *command;  // run on the PDF queue before OK
-        const char *queue;    // the printer chosen
+        const char *command; // run on the PDF queue before OK
+        const char *queue;   // the printer chosen
         bool printed;
     };
     static constexpr std::array steps{

@@ -55,7 +55,8 @@ std::vector<RecordedCall> Texts(const RecordingSurface &s)
     return texts;
 }
 
-class PrintTheGraphTest : public ::testing::Test {
+class PrintTheGraphTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -65,7 +66,7 @@ protected:
 
     QStringList messages;
     FormulaMessageSink sink;
-    RecordingSurface surface;  // 800 x 600 pixels: one page unit per pixel
+    RecordingSurface surface; // 800 x 600 pixels: one page unit per pixel
 };
 
 // Line height on the recording surface is 1.5 x 12 = 18 units.
@@ -80,9 +81,10 @@ TEST_F(PrintTheGraphTest, HeadingsThenOnlyTheNonEmptyLineInItsColour)
     EXPECT_EQ(surface.scaleHeight(), 600);
     const QStringList log = surface.printLog();
     ASSERT_GE(log.size(), 7);
-    EXPECT_EQ(log.mid(0, 7), (QStringList{"end", "end", "end", "'Talvoran Linoveta   ' 0,54 12 0",
-                                          "end", "'12/9/2026   ' 0,72 12 0", "end"}));
-    EXPECT_EQ(log.at(7), QStringLiteral("end"));  // the empty line after the headings
+    EXPECT_EQ(log.mid(0, 7),
+              (QStringList{"end", "end", "end", "'Talvoran Linoveta   ' 0,54 12 0", "end",
+                           "'12/9/2026   ' 0,72 12 0", "end"}));
+    EXPECT_EQ(log.at(7), QStringLiteral("end")); // the empty line after the headings
 
     const std::vector<RecordedCall> texts = Texts(surface);
     ASSERT_GT(texts.size(), 2u);
@@ -285,7 +287,7 @@ TEST_F(PrintTheGraphTest, LongFormulasLeaveTheWholePlotOnTheSheet)
         PrintPage page = FormulaPage();
         for (QString &text : page.displayTexts)
             text = LongFormula(c.terms);
-        page.colours.fill(kRed);  // the only blue is the plot's frame
+        page.colours.fill(kRed); // the only blue is the plot's frame
         QPainter frame(&page.plot);
         frame.fillRect(page.plot.rect(), QColor(0, 0, 255));
         frame.fillRect(page.plot.rect().adjusted(8, 8, -8, -8), Qt::white);
@@ -324,7 +326,8 @@ TEST_F(PrintTheGraphTest, HeadingsPrintCharactersOutsideTheSymbolFont)
 }
 
 // A fake printer that keeps what each document drew.
-class RecordingPrinter : public PrinterService {
+class RecordingPrinter : public PrinterService
+{
 public:
     QString name = QStringLiteral("Office");
     bool ok = true;
@@ -390,7 +393,8 @@ TEST(PrinterName, UnknownWhenItCannotBeRead)
 
 int CountPdfPages(const QByteArray &pdf)
 {
-    return int(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+    return int(
+        QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
 }
 
 TEST_F(PrintTheGraphTest, RealPdfHasOnePagePerPrint)
@@ -442,7 +446,7 @@ TEST_F(PrintTheGraphTest, EachPagePrintsInItsOwnColoursAfterTheOneBefore)
             PrintPage page = FormulaPage();
             page.displayTexts[0] = QStringLiteral("x^2^");
             page.displayTexts[1] = QStringLiteral("-3");
-            page.colours[1] = kRed;  // the page ends in red
+            page.colours[1] = kRed; // the page ends in red
             page.pointSeriesMode = run.pages[n] == PointSeries;
             page.regressionEquation = QStringLiteral("y = 2x + 1");
             ASSERT_TRUE(PrintGraphPage(pdf, page, sink));

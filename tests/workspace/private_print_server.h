@@ -26,7 +26,8 @@
 
 namespace linoveta::test {
 
-class PrivatePrintServer {
+class PrivatePrintServer
+{
 public:
     static constexpr const char *kQueue = "linoveta_test";
     static constexpr const char *kDenyingQueue = "linoveta_denying";
@@ -40,9 +41,11 @@ public:
     QString start()
     {
         if (geteuid() != 0)
-            return QStringLiteral("not running as root (the PDF back end and the mount namespace need it)");
+            return QStringLiteral(
+                "not running as root (the PDF back end and the mount namespace need it)");
         const QString cupsd = tool("cupsd"), lpadmin = tool("lpadmin"), unshare = tool("unshare");
-        if (cupsd.isEmpty() || lpadmin.isEmpty() || unshare.isEmpty() || tool("cupsreject").isEmpty())
+        if (cupsd.isEmpty() || lpadmin.isEmpty() || unshare.isEmpty() ||
+            tool("cupsreject").isEmpty())
             return QStringLiteral("cupsd, lpadmin, cupsreject or unshare is not installed");
         const QString backend = QStringLiteral("/usr/lib/cups/backend/cups-pdf");
         const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
@@ -62,33 +65,37 @@ public:
         for (const char *sub : {"spool", "tmp", "state", "cache", "log", "out", "pdfspool"})
             QDir(root).mkpath(QString::fromLatin1(sub));
         chmod(QFile::encodeName(path("tmp")).constData(), 01777);
-        write("cupsd.conf", QStringLiteral("Listen 127.0.0.1:%1\n"
-                                           "LogLevel info\n"
-                                           "WebInterface No\n"
-                                           "Browsing No\n"
-                                           "BrowseLocalProtocols none\n"
-                                           "DefaultAuthType None\n"
-                                           "DefaultPolicy open\n"
-                                           "<Policy open>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n"
-                                           "<Location />\nOrder allow,deny\nAllow from 127.0.0.1\n</Location>\n")
-                                .arg(m_port));
+        write("cupsd.conf",
+              QStringLiteral("Listen 127.0.0.1:%1\n"
+                             "LogLevel info\n"
+                             "WebInterface No\n"
+                             "Browsing No\n"
+                             "BrowseLocalProtocols none\n"
+                             "DefaultAuthType None\n"
+                             "DefaultPolicy open\n"
+                             "<Policy open>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n"
+                             "<Location />\nOrder allow,deny\nAllow from 127.0.0.1\n</Location>\n")
+                  .arg(m_port));
         write("cups-files.conf",
-              QStringLiteral("ServerRoot %1\nRequestRoot %1/spool\nTempDir %1/tmp\nStateDir %1/state\n"
-                             "CacheDir %1/cache\nAccessLog %1/log/access_log\n"
-                             "ErrorLog %1/log/error_log\nPageLog %1/log/page_log\n"
-                             "ServerBin /usr/lib/cups\nDataDir /usr/share/cups\nSystemGroup root\n")
+              QStringLiteral(
+                  "ServerRoot %1\nRequestRoot %1/spool\nTempDir %1/tmp\nStateDir %1/state\n"
+                  "CacheDir %1/cache\nAccessLog %1/log/access_log\n"
+                  "ErrorLog %1/log/error_log\nPageLog %1/log/page_log\n"
+                  "ServerBin /usr/lib/cups\nDataDir /usr/share/cups\nSystemGroup root\n")
                   .arg(root));
-        write("cups-pdf.conf", QStringLiteral("Out %1/out\nAnonDirName %1/out\nSpool %1/pdfspool\n"
-                                              "Log %1/log\nGrp root\n")
-                                   .arg(root));
+        write("cups-pdf.conf",
+              QStringLiteral("Out %1/out\nAnonDirName %1/out\nSpool %1/pdfspool\n"
+                             "Log %1/log\nGrp root\n")
+                  .arg(root));
 
         m_server.setProcessChannelMode(QProcess::MergedChannels);
-        m_server.start(unshare,
-                       {QStringLiteral("--mount"), QStringLiteral("--propagation"),
-                        QStringLiteral("private"), QStringLiteral("sh"), QStringLiteral("-c"),
-                        QStringLiteral("mount --bind \"$1\" \"$2\" && exec \"$3\" -f -c \"$4\" -s \"$5\""),
-                        QStringLiteral("sh"), path("cups-pdf.conf"), systemPdfSettings, cupsd,
-                        path("cupsd.conf"), path("cups-files.conf")});
+        m_server.start(
+            unshare,
+            {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+             QStringLiteral("sh"), QStringLiteral("-c"),
+             QStringLiteral("mount --bind \"$1\" \"$2\" && exec \"$3\" -f -c \"$4\" -s \"$5\""),
+             QStringLiteral("sh"), path("cups-pdf.conf"), systemPdfSettings, cupsd,
+             path("cupsd.conf"), path("cups-files.conf")});
         if (!m_server.waitForStarted(5000))
             return QStringLiteral("cupsd could not be started");
         if (!waitUntilListening(15000)) {
@@ -96,15 +103,17 @@ public:
             stop();
             return QStringLiteral("cupsd did not answer on port %1: %2").arg(m_port).arg(output);
         }
-        const QString added = run(lpadmin, {QStringLiteral("-p"), QString::fromLatin1(kQueue),
-                                            QStringLiteral("-E"), QStringLiteral("-v"),
-                                            QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), ppd});
+        const QString added =
+            run(lpadmin,
+                {QStringLiteral("-p"), QString::fromLatin1(kQueue), QStringLiteral("-E"),
+                 QStringLiteral("-v"), QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), ppd});
         const passwd *user = getpwuid(geteuid());
         const QString denying = added.isEmpty() && user
-            ? run(lpadmin, {QStringLiteral("-p"), QString::fromLatin1(kDenyingQueue),
-                            QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("cups-pdf:/"),
-                            QStringLiteral("-P"), ppd, QStringLiteral("-u"),
-                            QStringLiteral("deny:") + QString::fromLocal8Bit(user->pw_name)})
+            ? run(lpadmin,
+                  {QStringLiteral("-p"), QString::fromLatin1(kDenyingQueue), QStringLiteral("-E"),
+                   QStringLiteral("-v"), QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), ppd,
+                   QStringLiteral("-u"),
+                   QStringLiteral("deny:") + QString::fromLocal8Bit(user->pw_name)})
             : QString();
         if (!added.isEmpty() || !denying.isEmpty() || !user) {
             stop();
@@ -135,7 +144,8 @@ public:
         environment.insert(QStringLiteral("CUPS_SERVER"), address());
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(program.contains(QLatin1Char('/')) ? program : tool(program.toLatin1().constData()),
+        process.start(program.contains(QLatin1Char('/')) ? program
+                                                         : tool(program.toLatin1().constData()),
                       arguments);
         if (!process.waitForFinished(20000)) {
             process.kill();
@@ -152,8 +162,9 @@ public:
     QStringList outputs() const
     {
         QStringList files;
-        const QFileInfoList entries = QDir(path("out")).entryInfoList(
-            {QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed);
+        const QFileInfoList entries =
+            QDir(path("out"))
+                .entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed);
         for (const QFileInfo &entry : entries)
             files << entry.absoluteFilePath();
         return files;
@@ -203,7 +214,8 @@ private:
     static bool complete(const QString &pdf)
     {
         QFile file(pdf);
-        return file.open(QIODevice::ReadOnly) && file.size() > 0 && file.readAll().contains("%%EOF");
+        return file.open(QIODevice::ReadOnly) && file.size() > 0 &&
+            file.readAll().contains("%%EOF");
     }
 
     static int freePort()
@@ -233,8 +245,8 @@ private:
             address.sin_family = AF_INET;
             address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
             address.sin_port = htons(quint16(m_port));
-            const bool up = s >= 0 &&
-                ::connect(s, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+            const bool up =
+                s >= 0 && ::connect(s, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
             if (s >= 0)
                 close(s);
             if (up)

@@ -71,7 +71,8 @@ TEST(QtFileDialogs, ShowTheFilterCaptionOnceAndFilterByItsPattern)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.caption);
-        for (const QFileDialog::AcceptMode mode : {QFileDialog::AcceptOpen, QFileDialog::AcceptSave}) {
+        for (const QFileDialog::AcceptMode mode :
+             {QFileDialog::AcceptOpen, QFileDialog::AcceptSave}) {
             platform::FileRequest request;
             request.directory = folder.path();
             request.filter = c.filter;
@@ -108,7 +109,7 @@ TEST(QtWebBrowser, ReportsWhenTheDesktopsOpenerFails)
     } restore;
     const struct {
         const char *what;
-        const char *opener;   // the script, or nullptr for none on PATH
+        const char *opener; // the script, or nullptr for none on PATH
         bool fails;
     } cases[] = {
         {"an opener that shows the page", "#!/bin/sh\necho \"$1\" > \"$0.seen\"\n", false},
@@ -134,7 +135,8 @@ TEST(QtWebBrowser, ReportsWhenTheDesktopsOpenerFails)
             desktop.web->openAddress(platform::SupportPageAddress, [&failures] { ++failures; });
             if (c.opener) {
                 QFile seen(opener + QStringLiteral(".seen"));
-                EXPECT_TRUE(QTest::qWaitFor([&] { return seen.exists() && seen.size() > 0; }, 5000));
+                EXPECT_TRUE(
+                    QTest::qWaitFor([&] { return seen.exists() && seen.size() > 0; }, 5000));
                 ASSERT_TRUE(seen.open(QIODevice::ReadOnly));
                 EXPECT_EQ(seen.readAll().trimmed(), platform::SupportPageAddress.toUtf8());
             }

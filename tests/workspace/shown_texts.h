@@ -31,17 +31,16 @@
 namespace linoveta::test {
 
 // One text that a control draws.
-struct ShownText
-{
-    QWidget *control = nullptr;   // the widget it is drawn on
+struct ShownText {
+    QWidget *control = nullptr; // the widget it is drawn on
     QString text;
-    QRect needed;                 // where it is drawn at its full size, in the control's pixels
-    QRect room;                   // what the control lets it use
-    bool scrolls = false;         // in a list or grid: whole when it fits, wherever it is
-    bool typed = false;           // in an entry box: it scrolls sideways as it is typed
-    QColor ink;                   // for list entries: their colour, on `paper`
+    QRect needed;         // where it is drawn at its full size, in the control's pixels
+    QRect room;           // what the control lets it use
+    bool scrolls = false; // in a list or grid: whole when it fits, wherever it is
+    bool typed = false;   // in an entry box: it scrolls sideways as it is typed
+    QColor ink;           // for list entries: their colour, on `paper`
     QColor paper;
-    bool curveInk = false;        // an entry in a colour of its own (a curve's)
+    bool curveInk = false; // an entry in a colour of its own (a curve's)
 };
 
 // WCAG's contrast ratio of two colours, 1 (the same) to 21 (black on white).
@@ -51,7 +50,8 @@ inline double ContrastRatio(const QColor &a, const QColor &b)
         const auto channel = [](double v) {
             return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
         };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+            0.0722 * channel(c.blueF());
     };
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
@@ -75,7 +75,8 @@ inline bool Hidden(const QWidget &control, const QRect &area)
     for (const QWidget *w = &control; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
         r.translate(w->pos());
         const QObjectList &siblings = w->parentWidget()->children();
-        for (qsizetype i = siblings.indexOf(const_cast<QWidget *>(w)) + 1; i < siblings.size(); ++i) {
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget *>(w)) + 1; i < siblings.size();
+             ++i) {
             const auto *above = qobject_cast<const QWidget *>(siblings[i]);
             if (above && above->isVisible() && !above->isWindow() && above->geometry().contains(r))
                 return true;
@@ -86,8 +87,8 @@ inline bool Hidden(const QWidget &control, const QRect &area)
 
 namespace detail {
 
-inline ShownText plain(QWidget *control, const QString &text, const QRect &needed, const QRect &room,
-                       bool scrolls = false)
+inline ShownText plain(QWidget *control, const QString &text, const QRect &needed,
+                       const QRect &room, bool scrolls = false)
 {
     ShownText t;
     t.control = control;
@@ -138,20 +139,23 @@ inline void addGroupTitle(std::vector<ShownText> &out, QGroupBox &box)
         opt.features |= QStyleOptionFrame::Flat;
     const QRect label =
         box.style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, &box);
-    out.push_back(plain(&box, box.title(),
-                        textIn(box, box.font(), box.title(), label, box.alignment() | Qt::AlignVCenter),
-                        box.rect()));
+    out.push_back(
+        plain(&box, box.title(),
+              textIn(box, box.font(), box.title(), label, box.alignment() | Qt::AlignVCenter),
+              box.rect()));
 }
 
 inline void addLineEdit(std::vector<ShownText> &out, QLineEdit &edit)
 {
     QStyleOptionFrame opt;
     opt.initFrom(&edit);
-    opt.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &edit) : 0;
+    opt.lineWidth =
+        edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &edit) : 0;
     opt.midLineWidth = 0;
     opt.state |= QStyle::State_Sunken;
     // The line edit keeps two pixels beside its text and one above and below.
-    const QRect room = edit.style()->subElementRect(QStyle::SE_LineEditContents, &opt, &edit)
+    const QRect room = edit.style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &opt, &edit)
                            .marginsRemoved(edit.textMargins())
                            .adjusted(2, 1, -2, -1);
     const Qt::Alignment alignment =
@@ -174,10 +178,10 @@ inline void addCombo(std::vector<ShownText> &out, QComboBox &combo)
     const QRect room = combo.style()->subControlRect(QStyle::CC_ComboBox, &opt,
                                                      QStyle::SC_ComboBoxEditField, &combo);
     for (int i = 0; i < combo.count(); ++i)
-        out.push_back(plain(&combo, combo.itemText(i),
-                            textIn(combo, combo.font(), combo.itemText(i), room,
-                                   Qt::AlignLeft | Qt::AlignVCenter),
-                            room, true));
+        out.push_back(plain(
+            &combo, combo.itemText(i),
+            textIn(combo, combo.font(), combo.itemText(i), room, Qt::AlignLeft | Qt::AlignVCenter),
+            room, true));
 }
 
 inline void addLabel(std::vector<ShownText> &out, QLabel &label)
@@ -213,9 +217,10 @@ inline void addEntries(std::vector<ShownText> &out, QAbstractItemView &view)
             const QVariant brush = index.data(Qt::ForegroundRole);
             const QColor ink = brush.isValid() ? brush.value<QBrush>().color()
                                                : view.palette().color(QPalette::Text);
-            ShownText t = plain(view.viewport(), text,
-                                textIn(view, view.font(), text, room, Qt::AlignLeft | Qt::AlignVCenter),
-                                room, true);
+            ShownText t =
+                plain(view.viewport(), text,
+                      textIn(view, view.font(), text, room, Qt::AlignLeft | Qt::AlignVCenter), room,
+                      true);
             t.ink = ink;
             t.paper = base;
             t.curveInk = brush.isValid();
@@ -232,9 +237,10 @@ inline void addEntries(std::vector<ShownText> &out, QAbstractItemView &view)
         const QRect section(header->sectionViewportPosition(c), 0, header->sectionSize(c),
                             header->height());
         const QRect room = section.adjusted(headerMargin, 0, -headerMargin, 0);
-        ShownText t = plain(header->viewport(), text,
-                            textIn(*header, header->font(), text, room, Qt::AlignLeft | Qt::AlignVCenter),
-                            room, true);
+        ShownText t =
+            plain(header->viewport(), text,
+                  textIn(*header, header->font(), text, room, Qt::AlignLeft | Qt::AlignVCenter),
+                  room, true);
         t.ink = header->palette().color(QPalette::ButtonText);
         t.paper = header->palette().color(QPalette::Button);
         out.push_back(t);
@@ -256,8 +262,9 @@ inline std::vector<ShownText> ShownTexts(QWidget &root)
         if (auto *label = qobject_cast<QLabel *>(w))
             detail::addLabel(out, *label);
         else if (qobject_cast<QToolButton *>(w))
-            continue;   // a picture only; its text is the tool tip's
-        else if (auto *button = qobject_cast<QAbstractButton *>(w); button && !button->text().isEmpty())
+            continue; // a picture only; its text is the tool tip's
+        else if (auto *button = qobject_cast<QAbstractButton *>(w);
+                 button && !button->text().isEmpty())
             detail::addButton(out, *button);
         else if (auto *box = qobject_cast<QGroupBox *>(w); box && !box->title().isEmpty())
             detail::addGroupTitle(out, *box);
@@ -265,8 +272,9 @@ inline std::vector<ShownText> ShownTexts(QWidget &root)
             detail::addLineEdit(out, *edit);
         else if (auto *combo = qobject_cast<QComboBox *>(w))
             detail::addCombo(out, *combo);
-        else if (auto *view = qobject_cast<QAbstractItemView *>(w); view && !qobject_cast<QHeaderView *>(w))
-            detail::addEntries(out, *view);   // with the captions of its header
+        else if (auto *view = qobject_cast<QAbstractItemView *>(w);
+                 view && !qobject_cast<QHeaderView *>(w))
+            detail::addEntries(out, *view); // with the captions of its header
     }
     return out;
 }
@@ -369,7 +377,8 @@ inline std::string FaintTexts(const std::vector<ShownText> &texts, double minimu
         const bool curve = t.curveInk || inCurveColour.count(t.control) > 0;
         const double contrast = InkContrast(t);
         if (contrast < (curve ? curveMinimum : minimum))
-            lines += Describe(t) + " contrast " + QString::number(contrast, 'f', 2).toStdString() + '\n';
+            lines +=
+                Describe(t) + " contrast " + QString::number(contrast, 'f', 2).toStdString() + '\n';
     }
     return lines;
 }

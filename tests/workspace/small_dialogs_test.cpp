@@ -24,8 +24,7 @@ using namespace linoveta;
 namespace {
 
 // The main window's hidden line-width slider, counting the redraws its change would cause.
-struct MainSlider
-{
+struct MainSlider {
     MainSlider()
     {
         slider.setRange(1, 10);
@@ -38,10 +37,9 @@ struct MainSlider
 
 TEST(LineWidthTest, OkApplyAndCancelOverTheMainSlider)
 {
-    struct Row
-    {
+    struct Row {
         const char *what;
-        std::vector<QPushButton *frmLineWidth::*> presses;   // each after moving to the next width
+        std::vector<QPushButton * frmLineWidth::*> presses; // each after moving to the next width
         std::vector<int> widths;
         int finalWidth;
         bool closed;
@@ -49,10 +47,16 @@ TEST(LineWidthTest, OkApplyAndCancelOverTheMainSlider)
     const std::array<Row, 4> rows{{
         {"OK takes the width", {&frmLineWidth::Command2}, {7}, 7, true},
         {"Cancel changes nothing", {&frmLineWidth::Command1}, {7}, 3, true},
-        {"Cancel keeps an earlier Apply", {&frmLineWidth::Command3, &frmLineWidth::Command1},
-         {5, 9}, 5, true},
-        {"Apply twice keeps the dialog open", {&frmLineWidth::Command3, &frmLineWidth::Command3},
-         {2, 10}, 10, false},
+        {"Cancel keeps an earlier Apply",
+         {&frmLineWidth::Command3, &frmLineWidth::Command1},
+         {5, 9},
+         5,
+         true},
+        {"Apply twice keeps the dialog open",
+         {&frmLineWidth::Command3, &frmLineWidth::Command3},
+         {2, 10},
+         10,
+         false},
     }};
     for (const auto &row : rows) {
         MainSlider main;
@@ -117,10 +121,7 @@ public:
 const QString kToolsKey = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO");
 const QString kLocationKey = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location");
 
-RegistryReader::Value text(const char *s)
-{
-    return {RegistryReader::String, QByteArray(s) + '\0'};
-}
+RegistryReader::Value text(const char *s) { return {RegistryReader::String, QByteArray(s) + '\0'}; }
 
 // A system with the registry values, files and commands on PATH a test puts in; it notes each
 // program it is asked to start.
@@ -152,33 +153,73 @@ public:
 
 TEST(SystemInfoTest, EachPathOfTheLauncher)
 {
-    struct Row
-    {
+    struct Row {
         const char *what;
-        const char *pathValue;       // nullptr: absent
-        const char *locationValue;   // nullptr: absent
+        const char *pathValue;     // nullptr: absent
+        const char *locationValue; // nullptr: absent
         std::vector<QString> existingFiles;
-        std::vector<QString> onPath;   // commands found on PATH
+        std::vector<QString> onPath; // commands found on PATH
         bool startSucceeds;
-        const char *started;   // nullptr: nothing started
+        const char *started; // nullptr: nothing started
         bool ok;
     };
     const std::array<Row, 8> rows{{
-        {"registered path started without a file check", "C:\\msinfo32.exe", nullptr, {}, {},
-         true, "C:\\msinfo32.exe", true},
-        {"registered path that fails to start", "C:\\msinfo32.exe", nullptr, {}, {}, false,
-         "C:\\msinfo32.exe", false},
-        {"location with the program present", nullptr, "C:\\Tools",
-         {QStringLiteral("C:\\Tools\\MSINFO32.EXE")}, {}, true, "C:\\Tools\\MSINFO32.EXE", true},
-        {"location without the program", nullptr, "C:\\Tools", {}, {QStringLiteral("hardinfo")},
-         true, nullptr, false},
-        {"no registry value, a known command on PATH", nullptr, nullptr, {},
-         {QStringLiteral("hardinfo")}, true, "/usr/bin/hardinfo", true},
-        {"the first known command wins", nullptr, nullptr, {},
-         {QStringLiteral("hardinfo"), QStringLiteral("kinfocenter")}, true,
-         "/usr/bin/kinfocenter", true},
-        {"a found command that cannot start", nullptr, nullptr, {},
-         {QStringLiteral("hardinfo")}, false, "/usr/bin/hardinfo", false},
+        {"registered path started without a file check",
+         "C:\\msinfo32.exe",
+         nullptr,
+         {},
+         {},
+         true,
+         "C:\\msinfo32.exe",
+         true},
+        {"registered path that fails to start",
+         "C:\\msinfo32.exe",
+         nullptr,
+         {},
+         {},
+         false,
+         "C:\\msinfo32.exe",
+         false},
+        {"location with the program present",
+         nullptr,
+         "C:\\Tools",
+         {QStringLiteral("C:\\Tools\\MSINFO32.EXE")},
+         {},
+         true,
+         "C:\\Tools\\MSINFO32.EXE",
+         true},
+        {"location without the program",
+         nullptr,
+         "C:\\Tools",
+         {},
+         {QStringLiteral("hardinfo")},
+         true,
+         nullptr,
+         false},
+        {"no registry value, a known command on PATH",
+         nullptr,
+         nullptr,
+         {},
+         {QStringLiteral("hardinfo")},
+         true,
+         "/usr/bin/hardinfo",
+         true},
+        {"the first known command wins",
+         nullptr,
+         nullptr,
+         {},
+         {QStringLiteral("hardinfo"), QStringLiteral("kinfocenter")},
+         true,
+         "/usr/bin/kinfocenter",
+         true},
+        {"a found command that cannot start",
+         nullptr,
+         nullptr,
+         {},
+         {QStringLiteral("hardinfo")},
+         false,
+         "/usr/bin/hardinfo",
+         false},
         {"nothing anywhere", nullptr, nullptr, {}, {}, true, nullptr, false},
     }};
     for (const auto &row : rows) {
@@ -221,7 +262,7 @@ TEST(SystemInfoTest, GetKeyValueReadsStringsAndNumbers)
     EXPECT_EQ(value, QStringLiteral("abc"));
     EXPECT_TRUE(GetKeyValue(registry, HKEY_LOCAL_MACHINE_ROOT, QStringLiteral("k"),
                             QStringLiteral("n"), value));
-    EXPECT_EQ(value, QStringLiteral("513"));   // 0x0201, each byte with both digits
+    EXPECT_EQ(value, QStringLiteral("513")); // 0x0201, each byte with both digits
     EXPECT_TRUE(GetKeyValue(registry, HKEY_LOCAL_MACHINE_ROOT, QStringLiteral("k"),
                             QStringLiteral("other"), value));
     EXPECT_EQ(value, QStringLiteral("513"));
@@ -242,7 +283,7 @@ TEST(AboutTest, SystemInfoReportsWhenNothingCanStart)
     QTest::mouseClick(about.cmdSysInfo, Qt::LeftButton);
     ASSERT_EQ(script.messages.size(), 1u);
     EXPECT_EQ(script.messages[0], QStringLiteral("System Information Is Unavailable At This Time"));
-    EXPECT_TRUE(about.isVisible());   // the About box stays open
+    EXPECT_TRUE(about.isVisible()); // the About box stays open
     EXPECT_TRUE(none.started.empty());
 
     FakeSystemTools found;

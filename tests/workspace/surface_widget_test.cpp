@@ -44,8 +44,8 @@ struct Staleness {
     const char *name;
     bool stale;
 };
-constexpr std::array<Staleness, 2> kStaleness{{{"at the display's ratio", false},
-                                                {"at another ratio", true}}};
+constexpr std::array<Staleness, 2> kStaleness{
+    {{"at the display's ratio", false}, {"at another ratio", true}}};
 
 TEST(SurfaceWidgetTest, ThePlotKeepsItsPictureAtTheDisplaysRatio)
 {

@@ -23,14 +23,14 @@ class DialogCommandsHost
 {
 public:
     virtual ~DialogCommandsHost() = default;
-    virtual QWidget &dialogParent() = 0;   // the window the dialogs open over
+    virtual QWidget &dialogParent() = 0; // the window the dialogs open over
     virtual Program &dialogProgram() = 0;
-    virtual QString lineDisplayText(int line) const = 0;   // char2str_disp
-    virtual RgbValue lineColour(int line) const = 0;       // the swatch of a formula line
+    virtual QString lineDisplayText(int line) const = 0; // char2str_disp
+    virtual RgbValue lineColour(int line) const = 0;     // the swatch of a formula line
     virtual Surface &plotPicture() = 0;
-    virtual QSlider &lineWidthSlider() = 0;               // 1..10, hidden
+    virtual QSlider &lineWidthSlider() = 0; // 1..10, hidden
     virtual platform::Platform &dialogServices() = 0;
-    virtual frmCalcFX &lineEvaluator() = 0;               // PreCalcFX, CalculateYEval, ...
+    virtual frmCalcFX &lineEvaluator() = 0; // PreCalcFX, CalculateYEval, ...
     // Print Options, modal over `over`.
     virtual void printGraphOver(QWidget *over) = 0;
     // The bitmap export with its file dialog over `over`.

@@ -41,10 +41,7 @@ void FormulaPicture::redraw()
     update();
 }
 
-void FormulaPicture::resizeEvent(QResizeEvent *)
-{
-    surface().resize(size(), PictureRatio(*this));
-}
+void FormulaPicture::resizeEvent(QResizeEvent *) { surface().resize(size(), PictureRatio(*this)); }
 
 void FormulaPicture::displayRatioChanged() { redraw(); }
 

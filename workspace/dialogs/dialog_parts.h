@@ -25,10 +25,10 @@ public:
 class FormulaLines : public FormulaTypesetter
 {
 public:
-    virtual int lastFunction() const = 0;              // LastFunction: the last line in use
-    virtual QString displayText(int line) const = 0;   // char2str_disp
-    virtual RgbValue lineColor(int line) const = 0;    // the main window's swatch colours
-    virtual void preCalc() = 0;                        // PreCalcFX, before evaluating
+    virtual int lastFunction() const = 0;            // LastFunction: the last line in use
+    virtual QString displayText(int line) const = 0; // char2str_disp
+    virtual RgbValue lineColor(int line) const = 0;  // the main window's swatch colours
+    virtual void preCalc() = 0;                      // PreCalcFX, before evaluating
 };
 
 // A picture box showing one formula: TalvoranFont 12 on white, drawn in pixels like the formula
@@ -52,7 +52,7 @@ private:
     // What showFormula drew last, to draw it again at another pixel ratio.
     QString m_text;
     RgbValue m_colour = 0;
-    bool m_shown = false;   // nothing is typeset before the first showFormula
+    bool m_shown = false; // nothing is typeset before the first showFormula
     const FormulaTypesetter &m_typesetter;
 };
 

@@ -29,7 +29,7 @@ public:
     QGroupBox *Frame3 = nullptr;
     QLabel *Label1 = nullptr;
     QGroupBox *Frame4 = nullptr;
-    QPushButton *Command1 = nullptr;    // OK
+    QPushButton *Command1 = nullptr; // OK
     QPushButton *cmdSysInfo = nullptr;
 
 public slots:

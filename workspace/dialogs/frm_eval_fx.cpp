@@ -48,7 +48,7 @@ void frmEvalFX::buildLayout()
     Slider1 = new QSlider(Qt::Vertical, this);
     Slider1->setRange(1, 5);
     Slider1->setInvertedAppearance(true);
-    Slider1->setInvertedControls(true);    // so Down and the wheel move towards line 5 too
+    Slider1->setInvertedControls(true); // so Down and the wheel move towards line 5 too
     Slider1->setTickPosition(QSlider::TicksRight);
     Slider1->setPageStep(1);
     Slider1->setToolTip(QStringLiteral("Slide to select function."));
@@ -122,8 +122,7 @@ void frmEvalFX::Command1_Click()
     m_host.preCalc();
     for (std::size_t i = 0; i < 5; ++i) {
         // The evaluator writes "." numbers; the user reads them in the locale's form.
-        const QString value =
-            LocaleForm(m_host.evaluate(*x, static_cast<int>(i)).toStdString());
+        const QString value = LocaleForm(m_host.evaluate(*x, static_cast<int>(i)).toStdString());
         Label3[i]->setText(value);
         if (value.isEmpty())
             continue;

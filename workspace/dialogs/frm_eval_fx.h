@@ -37,13 +37,13 @@ public:
 
     QLabel *Label1 = nullptr;
     QLineEdit *Text1 = nullptr;
-    QPushButton *Command1 = nullptr;   // Calculate
+    QPushButton *Command1 = nullptr; // Calculate
     QSlider *Slider1 = nullptr;
     FormulaPicture *Picture1 = nullptr;
     QGroupBox *Frame1 = nullptr;
     std::array<QLabel *, 5> Label2{};
     std::array<QLabel *, 5> Label3{};
-    QPushButton *Command2 = nullptr;   // Close
+    QPushButton *Command2 = nullptr; // Close
 
 public slots:
     void Command1_Click();

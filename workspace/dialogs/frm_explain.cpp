@@ -65,15 +65,16 @@ EquationLayout LayoutEquation(Surface &surface, const QString &text,
 
     // A margin of three and a half font sizes in pixels, plus the drawn lines' depth in points
     // taken at one pixel's twips each: the window's traditional proportions.
-    layout.heightTwips = surface.fontSize() * kTwipsPerPixel * 3.5
-        + kTwipsPerPixel * surface.currentY();
+    layout.heightTwips =
+        surface.fontSize() * kTwipsPerPixel * 3.5 + kTwipsPerPixel * surface.currentY();
     surface.setScaleMode(ScaleMode::Pixels);
     return layout;
 }
 
 frmExplain::frmExplain(const FormulaMessageSink &messages, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(parent,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                  Qt::MSWindowsFixedSizeDialogHint),
       m_messages(messages),
       // The window colour of the design, white: the equation is drawn in a fixed blue.
       m_surface(QSize(int(std::lround(kExplainWidthTwips / kTwipsPerPixel)), kDrawingHeightPixels),
@@ -92,8 +93,8 @@ frmExplain::frmExplain(const FormulaMessageSink &messages, QWidget *parent)
 
 void frmExplain::Form_Load(const QString &regEquationText, bool linear)
 {
-    setWindowTitle(QString::fromLatin1(linear ? kLinearEquationCaption
-                                              : kPolynomialEquationCaption));
+    setWindowTitle(
+        QString::fromLatin1(linear ? kLinearEquationCaption : kPolynomialEquationCaption));
     const int width = m_surface.sizePixels().toSize().width();
     m_surface.resize(QSize(width, kDrawingHeightPixels), PictureRatio(*this));
     m_layout = LayoutEquation(m_surface, regEquationText, m_messages);
@@ -107,10 +108,7 @@ void frmExplain::Form_Load(const QString &regEquationText, bool linear)
     }
 }
 
-void frmExplain::Form_LostFocus()
-{
-    close();
-}
+void frmExplain::Form_LostFocus() { close(); }
 
 frmExplain *frmExplain::ShowEquation(const QString &regEquationText, bool linear,
                                      const FormulaMessageSink &messages)

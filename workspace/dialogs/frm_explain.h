@@ -17,7 +17,7 @@ inline constexpr const char *kPolynomialEquationCaption = "Polynomial Regression
 inline constexpr int kExplainWidthTwips = 7035;
 
 struct EquationLayout {
-    QStringList lines;     // the pieces handed to the typesetter, in order
+    QStringList lines;      // the pieces handed to the typesetter, in order
     double heightTwips = 0; // the client height that shows every line
 };
 

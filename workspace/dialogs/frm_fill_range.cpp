@@ -123,8 +123,8 @@ void frmFillRange::buildLayout()
 
     Slider1 = new QSlider(Qt::Vertical, this);
     Slider1->setRange(1, 5);
-    Slider1->setInvertedAppearance(true);   // line 1 at the top
-    Slider1->setInvertedControls(true);    // so Down and the wheel move towards line 5 too
+    Slider1->setInvertedAppearance(true); // line 1 at the top
+    Slider1->setInvertedControls(true);   // so Down and the wheel move towards line 5 too
     Slider1->setTickPosition(QSlider::TicksRight);
     Slider1->setPageStep(1);
     Slider1->setToolTip(QStringLiteral("Slide to select function."));
@@ -139,12 +139,12 @@ void frmFillRange::buildLayout()
     Text4 = new QLineEdit(this);
     Text4->setGeometry(px(975), px(2400), px(3600), px(315));
     Text4->setToolTip(QStringLiteral("Calculated area"));
-    FixBoxColours(*Text4, 0xC0FFFF, 0);   // the light yellow box, its area in black
+    FixBoxColours(*Text4, 0xC0FFFF, 0); // the light yellow box, its area in black
 
     Command1 = captionButton(this, QStringLiteral("Shade Area"), 240, 2880, 2055, 375);
     Command3 = captionButton(this, QStringLiteral("Calculate Area"), 2520, 2880, 2055, 375);
-    Command3->setToolTip(QStringLiteral(
-        "Click here to calculate the area of the function within the x range."));
+    Command3->setToolTip(
+        QStringLiteral("Click here to calculate the area of the function within the x range."));
 
     buildStyleFrame();
     buildGraphOptions();
@@ -174,8 +174,8 @@ void frmFillRange::buildRangeFrame()
                      QStringLiteral("End of interval"));
     Label4 = label(QStringLiteral("]"), Frame2, 3780, 390, 135, 285);
     Label1 = label(QStringLiteral("dx ="), Frame2, 120, 870, 495, 285);
-    Text3 = rangeBox(LocaleNumberText(0.1), Frame2, 615, 840, 1455, 315,
-                     QStringLiteral("Step value"));
+    Text3 =
+        rangeBox(LocaleNumberText(0.1), Frame2, 615, 840, 1455, 315, QStringLiteral("Step value"));
 }
 
 void frmFillRange::buildStyleFrame()
@@ -212,10 +212,12 @@ void frmFillRange::buildGraphOptions()
     Frame3 = new QGroupBox(QStringLiteral("Graph Options"), this);
     Frame3->setGeometry(px(240), px(5160), px(4335), px(1215));
     Command5 = pictureButton(Frame3, ":/images/zoom_in.png", QStringLiteral("Zoom In"), 240, 285);
-    Command6 = pictureButton(Frame3, ":/images/zoom_out.png", QStringLiteral("Zoom Out"), 1320, 285);
-    Command7 = pictureButton(Frame3, ":/images/toolbar/print.png", QStringLiteral("Print Graph"), 2400, 285);
-    Command8 = pictureButton(Frame3, ":/images/toolbar/save.png", QStringLiteral("Save Graph As Bitmap"),
-                             3360, 285);
+    Command6 =
+        pictureButton(Frame3, ":/images/zoom_out.png", QStringLiteral("Zoom Out"), 1320, 285);
+    Command7 = pictureButton(Frame3, ":/images/toolbar/print.png", QStringLiteral("Print Graph"),
+                             2400, 285);
+    Command8 = pictureButton(Frame3, ":/images/toolbar/save.png",
+                             QStringLiteral("Save Graph As Bitmap"), 3360, 285);
 }
 
 RgbValue frmFillRange::shadeColorValue() const
@@ -264,8 +266,8 @@ void frmFillRange::Form_Load()
     if (last == 0) {
         Slider1->hide();
         Picture1->setGeometry(px(240), px(120), px(4335), px(615));
-        Command1->setToolTip(QStringLiteral(
-            "Click here to shade the area of the function within the x range."));
+        Command1->setToolTip(
+            QStringLiteral("Click here to shade the area of the function within the x range."));
     } else {
         Slider1->setMaximum(last + 1);
         Command1->setEnabled(false);
@@ -298,7 +300,7 @@ int frmFillRange::selectedStyle() const
 void frmFillRange::Slider1_Change()
 {
     if (!m_loaded)
-        return;   // the opening draws the picture itself
+        return; // the opening draws the picture itself
     const int line = Slider1->value() - 1;
     if (m_host.displayText(line).isEmpty())
         return;
@@ -313,9 +315,8 @@ void frmFillRange::Command3_Click()
         m_host.areaValues(xs, ys, n, line);
     };
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const AreaSum::Result result = AreaSum::Calculate(Text1->text(), Text2->text(),
-                                                      Text3->text(), QLocale(), f,
-                                                      [this] { m_host.preCalc(); });
+    const AreaSum::Result result = AreaSum::Calculate(Text1->text(), Text2->text(), Text3->text(),
+                                                      QLocale(), f, [this] { m_host.preCalc(); });
     QApplication::restoreOverrideCursor();
     if (!result.message.isEmpty()) {
         m_host.messages().message(this, result.message);
@@ -365,10 +366,7 @@ void frmFillRange::Command4_Click()
 
 void frmFillRange::Command7_Click() { m_host.printGraph(this); }
 
-void frmFillRange::Command8_Click()
-{
-    m_host.saveBitmap(this, DefaultBitmapName(m_host.today()));
-}
+void frmFillRange::Command8_Click() { m_host.saveBitmap(this, DefaultBitmapName(m_host.today())); }
 
 void frmFillRange::Command2_Click() { reject(); }
 

@@ -27,7 +27,7 @@ struct FillRangeMemory {
     // The last answer: 1 Shade Area, 2 a zoom button, 0 closed. The opening after a 1 or a 2
     // is a reopening, which restores the rest.
     int FillRangeChoice = 0;
-    QPoint formPos;   // formL, formT: where the dialog was when it last closed
+    QPoint formPos; // formL, formT: where the dialog was when it last closed
     QString AreaRem;
     int slideRem = 1;
     double dxRem = 0.1;
@@ -77,16 +77,15 @@ public:
     QLabel *Label3 = nullptr, *Label2 = nullptr, *Label4 = nullptr, *Label1 = nullptr,
            *Label5 = nullptr;
     QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr, *Text4 = nullptr;
-    QPushButton *Command1 = nullptr;   // Shade Area
-    QPushButton *Command3 = nullptr;   // Calculate Area
+    QPushButton *Command1 = nullptr; // Shade Area
+    QPushButton *Command3 = nullptr; // Calculate Area
     QGroupBox *Frame1 = nullptr;
     std::array<QWidget *, 8> Shape1{};
     std::array<QRadioButton *, 8> Option1{};
-    QPushButton *Command4 = nullptr;   // Shade Color
+    QPushButton *Command4 = nullptr; // Shade Color
     QGroupBox *Frame3 = nullptr;
-    QPushButton *Command5 = nullptr, *Command6 = nullptr, *Command7 = nullptr,
-                *Command8 = nullptr;
-    QPushButton *Command2 = nullptr;   // Close
+    QPushButton *Command5 = nullptr, *Command6 = nullptr, *Command7 = nullptr, *Command8 = nullptr;
+    QPushButton *Command2 = nullptr; // Close
 
     int selectedStyle() const;
 

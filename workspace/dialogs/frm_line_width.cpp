@@ -53,7 +53,7 @@ frmLineWidth::frmLineWidth(QSlider &mainSlider, QWidget *parent)
     connect(Command1, &QPushButton::clicked, this, &frmLineWidth::Command1_Click);
     connect(Command3, &QPushButton::clicked, this, &frmLineWidth::Command3_Click);
 
-    Slider1->setValue(m_main.value());   // Form_Load
+    Slider1->setValue(m_main.value()); // Form_Load
 }
 
 void frmLineWidth::Command2_Click()

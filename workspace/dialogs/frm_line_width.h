@@ -20,9 +20,9 @@ public:
     QLabel *Label2 = nullptr;
     QLabel *Label1 = nullptr;
     QSlider *Slider1 = nullptr;
-    QPushButton *Command2 = nullptr;   // OK
-    QPushButton *Command1 = nullptr;   // Cancel
-    QPushButton *Command3 = nullptr;   // Apply
+    QPushButton *Command2 = nullptr; // OK
+    QPushButton *Command1 = nullptr; // Cancel
+    QPushButton *Command3 = nullptr; // Apply
 
 public slots:
     void Command2_Click();

@@ -30,7 +30,7 @@ frmLogo::frmLogo(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint | Qt
 void frmLogo::showEvent(QShowEvent *event)
 {
     CentreOnScreen(*this);
-    logotime->start();   // Form_Load
+    logotime->start(); // Form_Load
     QDialog::showEvent(event);
 }
 

@@ -13,7 +13,7 @@ class frmLogo : public QDialog
 {
     Q_OBJECT
 public:
-    static constexpr int kInterval = 3000;   // ms
+    static constexpr int kInterval = 3000; // ms
 
     explicit frmLogo(QWidget *parent = nullptr);
     // The 542 x 240 splash picture.

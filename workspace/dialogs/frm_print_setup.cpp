@@ -73,10 +73,7 @@ void frmPrintSetup::Form_Load(const QDate &today)
     Text2->setText(QLocale().toString(today, QLocale::ShortFormat));
 }
 
-void frmPrintSetup::Form_Paint()
-{
-    Label1->setText(PrinterNameForDisplay(m_printer));
-}
+void frmPrintSetup::Form_Paint() { Label1->setText(PrinterNameForDisplay(m_printer)); }
 
 void frmPrintSetup::paintEvent(QPaintEvent *event)
 {
@@ -108,10 +105,7 @@ void frmPrintSetup::Command2_Click()
     accept();
 }
 
-void frmPrintSetup::Command1_Click()
-{
-    reject();
-}
+void frmPrintSetup::Command1_Click() { reject(); }
 
 void frmPrintSetup::Command3_Click()
 {

@@ -37,13 +37,13 @@ public:
                   QWidget *parent = nullptr);
 
     QGroupBox *Frame2 = nullptr;
-    QLabel *Label1 = nullptr;       // the printer's device name
+    QLabel *Label1 = nullptr; // the printer's device name
     QGroupBox *Frame1 = nullptr;
-    QLineEdit *Text1 = nullptr;     // first heading line
-    QLineEdit *Text2 = nullptr;     // second heading line
-    QPushButton *Command3 = nullptr;  // Setup...
-    QPushButton *Command2 = nullptr;  // OK
-    QPushButton *Command1 = nullptr;  // Cancel
+    QLineEdit *Text1 = nullptr;      // first heading line
+    QLineEdit *Text2 = nullptr;      // second heading line
+    QPushButton *Command3 = nullptr; // Setup...
+    QPushButton *Command2 = nullptr; // OK
+    QPushButton *Command1 = nullptr; // Cancel
 
 public slots:
     void Command2_Click();

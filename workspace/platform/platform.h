@@ -20,7 +20,8 @@ namespace linoveta::platform {
 
 enum class Answer { Yes, No };
 
-class MessageService {
+class MessageService
+{
 public:
     virtual ~MessageService() = default;
     // A fixed text with an OK button and the application's default title.
@@ -31,14 +32,15 @@ public:
 
 struct FileRequest {
     QString title;
-    QString directory;   // start folder
-    QString fileName;    // start name
-    QString filter;      // Qt name filter, e.g. "Graph Data (*.wqz)"
-    QString defaultSuffix;          // added to a typed name that has no extension
-    bool confirmOverwrite = false;  // ask before an existing file is chosen for saving
+    QString directory;             // start folder
+    QString fileName;              // start name
+    QString filter;                // Qt name filter, e.g. "Graph Data (*.wqz)"
+    QString defaultSuffix;         // added to a typed name that has no extension
+    bool confirmOverwrite = false; // ask before an existing file is chosen for saving
 };
 
-class FileDialogs {
+class FileDialogs
+{
 public:
     virtual ~FileDialogs() = default;
     // The chosen path, or nothing when cancelled.
@@ -46,14 +48,16 @@ public:
     virtual std::optional<QString> saveFile(QWidget *parent, const FileRequest &request) = 0;
 };
 
-class ColorDialog {
+class ColorDialog
+{
 public:
     virtual ~ColorDialog() = default;
     // Colours are the old form: red in the low byte. A cancelled dialog returns `initial`.
     virtual RgbValue chooseColor(QWidget *parent, RgbValue initial) = 0;
 };
 
-class WebBrowser {
+class WebBrowser
+{
 public:
     virtual ~WebBrowser() = default;
     // Shows `address` in the desktop's browser. `failed` runs, possibly later, when no browser
@@ -61,21 +65,24 @@ public:
     virtual void openAddress(const QString &address, std::function<void()> failed) = 0;
 };
 
-class HelpViewer {
+class HelpViewer
+{
 public:
     virtual ~HelpViewer() = default;
     // Shows the program's own help on its contents page.
     virtual void showContents(QWidget *parent) = 0;
 };
 
-class SplashRunner {
+class SplashRunner
+{
 public:
     virtual ~SplashRunner() = default;
     // Shows `splash` modally; it closes itself after `delayMs` (the scripted runner uses none).
     virtual void run(QDialog &splash, int delayMs) = 0;
 };
 
-class Clock {
+class Clock
+{
 public:
     virtual ~Clock() = default;
     virtual QDate today() const = 0;

@@ -23,10 +23,12 @@ namespace {
 std::unique_ptr<QMessageBox> makeMessageBox(QWidget *parent, const QString &text,
                                             QMessageBox::StandardButtons buttons)
 {
-    return std::make_unique<QMessageBox>(QMessageBox::NoIcon, ApplicationTitle, text, buttons, parent);
+    return std::make_unique<QMessageBox>(QMessageBox::NoIcon, ApplicationTitle, text, buttons,
+                                         parent);
 }
 
-class QtMessages final : public MessageService {
+class QtMessages final : public MessageService
+{
 public:
     void message(QWidget *parent, const QString &text) override
     {
@@ -39,7 +41,8 @@ public:
     }
 };
 
-class QtFiles final : public FileDialogs {
+class QtFiles final : public FileDialogs
+{
 public:
     std::optional<QString> openFile(QWidget *parent, const FileRequest &r) override
     {
@@ -65,7 +68,8 @@ private:
     }
 };
 
-class QtColors final : public ColorDialog {
+class QtColors final : public ColorDialog
+{
 public:
     RgbValue chooseColor(QWidget *parent, RgbValue initial) override
     {
@@ -76,7 +80,8 @@ public:
 
 // The desktop's opener when there is one: it starts at once, but finds out only afterwards that
 // no browser is set up, so its exit status is watched. Without it, Qt's own search.
-class QtWeb final : public WebBrowser {
+class QtWeb final : public WebBrowser
+{
 public:
     // An opener still running when the program ends is stopped; its end is no failure to report
     // to a window that is going.
@@ -118,7 +123,8 @@ private:
 };
 
 // One help window for the run; Help Topics brings it back on its contents page.
-class QtHelp final : public HelpViewer {
+class QtHelp final : public HelpViewer
+{
 public:
     void showContents(QWidget *parent) override
     {
@@ -144,7 +150,8 @@ private:
     QPointer<QTextBrowser> browser_;
 };
 
-class QtSplash final : public SplashRunner {
+class QtSplash final : public SplashRunner
+{
 public:
     void run(QDialog &splash, int delayMs) override
     {
@@ -153,7 +160,8 @@ public:
     }
 };
 
-class SystemClock final : public Clock {
+class SystemClock final : public Clock
+{
 public:
     QDate today() const override { return QDate::currentDate(); }
 };

@@ -34,7 +34,8 @@ std::optional<RgbValue> takeColour(std::deque<std::optional<RgbValue>> &queue)
     return value;
 }
 
-class ScriptedMessages final : public MessageService {
+class ScriptedMessages final : public MessageService
+{
 public:
     explicit ScriptedMessages(Script &s) : s_(s) {}
     void message(QWidget *, const QString &text) override { s_.messages.push_back(text); }
@@ -48,7 +49,8 @@ private:
     Script &s_;
 };
 
-class ScriptedFiles final : public FileDialogs {
+class ScriptedFiles final : public FileDialogs
+{
 public:
     explicit ScriptedFiles(Script &s) : s_(s) {}
     std::optional<QString> openFile(QWidget *parent, const FileRequest &r) override
@@ -80,7 +82,8 @@ private:
     Script &s_;
 };
 
-class ScriptedColors final : public ColorDialog {
+class ScriptedColors final : public ColorDialog
+{
 public:
     explicit ScriptedColors(Script &s) : s_(s) {}
     RgbValue chooseColor(QWidget *, RgbValue initial) override
@@ -93,7 +96,8 @@ private:
     Script &s_;
 };
 
-class ScriptedWeb final : public WebBrowser {
+class ScriptedWeb final : public WebBrowser
+{
 public:
     explicit ScriptedWeb(Script &s) : s_(s) {}
     void openAddress(const QString &address, std::function<void()> failed) override
@@ -107,7 +111,8 @@ private:
     Script &s_;
 };
 
-class ScriptedHelp final : public HelpViewer {
+class ScriptedHelp final : public HelpViewer
+{
 public:
     explicit ScriptedHelp(Script &s) : s_(s) {}
     void showContents(QWidget *) override { ++s_.helpShown; }
@@ -117,7 +122,8 @@ private:
 };
 
 // The splash is never shown modally: it is counted and closed at once.
-class ScriptedSplash final : public SplashRunner {
+class ScriptedSplash final : public SplashRunner
+{
 public:
     explicit ScriptedSplash(Script &s) : s_(s) {}
     void run(QDialog &splash, int delayMs) override
@@ -131,7 +137,8 @@ private:
     Script &s_;
 };
 
-class ScriptedClock final : public Clock {
+class ScriptedClock final : public Clock
+{
 public:
     explicit ScriptedClock(Script &s) : s_(s) {}
     QDate today() const override { return s_.today; }
