@@ -141,6 +141,8 @@ look: program
 # per file that includes it. Only the build tree's compile_commands.json is needed, so a tree
 # that is not set up yet is configured but not built.
 LINT_FOLDERS = engine typeset graph workspace app
+# Every source of the tree, tests and benchmarks too, keeps the formatter's style.
+FORMAT_FOLDERS = tests bench resources
 lint: deps
 	$(call install_missing,$(LINT_PACKAGES))
 	@[ -f $(BUILD)/compile_commands.json ] || $(CONFIGURE) -DLINOVETA_TESTS=OFF -DLINOVETA_BENCH=OFF
@@ -151,7 +153,13 @@ lint: deps
 	  grep -v -e '^clang-tidy' -e '^[0-9]* warnings\? generated\.$$' | \
 	  awk '/^[^ ]+:[0-9]+:[0-9]+: (error|warning): / { again = seen[$$0]++ } !again'; \
 	rm -f $$out; \
-	if [ $$status = 0 ]; then echo "lint: no findings"; else echo "lint: findings above"; exit 1; fi
+	if [ $$status != 0 ]; then echo "lint: findings above"; exit 1; fi
+	@unformatted=$$(find $(LINT_FOLDERS) $(FORMAT_FOLDERS) \( -name '*.cpp' -o -name '*.h' \) \
+	  -exec clang-format --dry-run -Werror {} \; 2>&1 | sed -n 's/^\([^ :]*\):[0-9]*:[0-9]*: error:.*/\1/p' | sort -u); \
+	if [ -n "$$unformatted" ]; then \
+	  echo "lint: not in the style of .clang-format (clang-format -i FILE):"; echo "$$unformatted"; exit 1; \
+	fi
+	@echo "lint: no findings"
 
 # Installs the program, its menu entry, its document type and its icon under PREFIX (CMake's
 # default when empty), and brings the desktop's type and menu databases there up to date.
