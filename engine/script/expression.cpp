@@ -143,7 +143,9 @@ inline double Value(Power p, double a, double k)
 }
 
 inline double Square(double a, double k) { return Value(SquareOf(a), a, k); }
-inline double Cube(double a, double k) { return Value(CubeOf(a), a, k); }
+// Inlined into the lanes' loop: an out-of-line call per lane made rational formulas, where cubes
+// are common, measurably slower.
+[[gnu::always_inline]] inline double Cube(double a, double k) { return Value(CubeOf(a), a, k); }
 inline double Root(double a, double k) { return Value(RootOf(a), a, k); }
 
 // NumberTextValue(pow(a, k)) for a power known as p but not for certain: out of line, since
