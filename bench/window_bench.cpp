@@ -15,6 +15,7 @@
 #include "workspace/platform/qt_platform.h"
 #include "workspace/platform/scripted_platform.h"
 #include "graph/plot_view.h"
+#include "graph/break_table.h"
 #include "graph/plotter.h"
 #include "graph/program.h"
 
@@ -393,11 +394,9 @@ int SegmentsOfRedraw(Window &w)
     frmCalcFX calc;
     TablesPreparer preparer(w.tables());
     CalcFxEvaluator evaluator(calc, preparer);
-    std::array<double, kBreakEntries> breakX{};
-    std::array<bool, kBreakEntries> breakFlag{};
-    int breakCount = 0;
+    BreakTable breaks;
     QuietPlotHost plotHost;
-    Plotter plotter(window, surface, evaluator, {breakX, breakFlag, breakCount}, plotHost);
+    Plotter plotter(window, surface, evaluator, breaks.view(), plotHost);
     PlotControls controls;
     controls.lineColours = {0x0000FF, 0x008000, 0xFF0000, 0x008080, 0x800080};
     controls.lastFunction = w.tables().LastFunction;

@@ -3,6 +3,7 @@
 #include "typeset/image_surface.h"
 #include "graph/flood_fill.h"
 #include "graph/plot_view.h"
+#include "graph/break_table.h"
 #include "graph/plotter.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 
 namespace {
 
+using linoveta::BreakTable;
 using linoveta::GraphWindow;
 using linoveta::ImageSurface;
 using linoveta::PlotControls;
@@ -46,11 +48,9 @@ struct ShadedPlot {
     GraphWindow window;
     ImageSurface surface;
     FunctionEvaluator evaluator;
-    std::array<double, linoveta::kBreakEntries> breakX{};
-    std::array<bool, linoveta::kBreakEntries> breakFlag{};
-    int breakCount = 0;
+    BreakTable breaks;
     linoveta::QuietPlotHost host;
-    Plotter plotter{window, surface, evaluator, {breakX, breakFlag, breakCount}, host};
+    Plotter plotter{window, surface, evaluator, breaks.view(), host};
 
     ShadedPlot(int ratio, Fn f, double from, double to, int fillStyle)
         : ShadedPlot(ratio, std::move(f), from, to, fillStyle, nullptr)
@@ -225,11 +225,9 @@ QImage CurvePicture(const Fn &f, int lineWidth, ImageSurface &surface)
     GraphWindow window;
     window.InstallFirstPlotColours();
     FunctionEvaluator evaluator(f);
-    std::array<double, linoveta::kBreakEntries> breakX{};
-    std::array<bool, linoveta::kBreakEntries> breakFlag{};
-    int breakCount = 0;
+    BreakTable breaks;
     linoveta::QuietPlotHost host;
-    Plotter plotter{window, surface, evaluator, {breakX, breakFlag, breakCount}, host};
+    Plotter plotter{window, surface, evaluator, breaks.view(), host};
     PlotControls controls;
     controls.hideGrid = true;
     controls.lineWidth = lineWidth;

@@ -1,4 +1,6 @@
 #include "graph/plotter.h"
+
+#include "graph/break_table.h"
 #include "support/scoped_locale.h"
 
 #include "engine/number_text.h"
@@ -17,6 +19,7 @@
 
 namespace {
 
+using linoveta::BreakTable;
 using linoveta::CoordinateEntry;
 using linoveta::GraphWindow;
 using linoveta::ImageSurface;
@@ -89,11 +92,9 @@ struct PlotFixture {
     GraphWindow window;
     S surface;
     FakeEvaluator evaluator;
-    std::array<double, linoveta::kBreakEntries> breakX{};
-    std::array<bool, linoveta::kBreakEntries> breakFlag{};
-    int breakCount = 0;
+    BreakTable breaks;
     linoveta::QuietPlotHost host;
-    Plotter plotter{window, surface, evaluator, {breakX, breakFlag, breakCount}, host};
+    Plotter plotter{window, surface, evaluator, breaks.view(), host};
     PlotControls controls;
 
     explicit PlotFixture(int ratio = 1) : surface(MakeSurface<S>(ratio))
@@ -179,7 +180,7 @@ TEST(PlotterCurves, ReciprocalBreaksAtZeroAndNoSegmentCrossesIt)
     p.plot();
     ASSERT_FALSE(p.plotter.lastBreaks().empty());
     EXPECT_EQ(p.plotter.lastBreaks().front(), 0.0);
-    EXPECT_EQ(p.breakCount, 0) << "the breaks are emptied after the plot";
+    EXPECT_EQ(p.breaks.BreakCount, 0) << "the breaks are emptied after the plot";
     for (const auto &s : p.linesIn(kLine0))
         EXPECT_FALSE(std::min(s.x, s.x2) < 0 && std::max(s.x, s.x2) > 0) << s.x << " to " << s.x2;
     const auto texts = Texts(p.plotter.coordinates());
@@ -243,7 +244,7 @@ TEST(PlotterCurves, BreaksBeyondTheTableAreDroppedWithoutLosingSamples)
     p.plotter.formPaint(p.controls, {});
     EXPECT_EQ(p.plotter.lastBreaks().size(), std::size_t(linoveta::kBreakEntries));
     EXPECT_EQ(p.plotter.sampleCounts()[0], 1603);
-    EXPECT_EQ(p.breakCount, 0);
+    EXPECT_EQ(p.breaks.BreakCount, 0);
 }
 
 TEST(PlotterCurves, ValuesBeyondSinglePrecisionAreFailedStepsNotStrayLines)
@@ -358,11 +359,9 @@ TEST(PlotterHost, BusyAroundEachRedrawAndNumbersInItsText)
         window.XStep = GraphWindow::SamplingStep(window.XMin, window.XMax, 400);
         FakeEvaluator evaluator;
         evaluator.lines[0] = kIdentity;
-        std::array<double, linoveta::kBreakEntries> breakX{};
-        std::array<bool, linoveta::kBreakEntries> breakFlag{};
-        int breakCount = 0;
+        BreakTable breaks;
         LoggingHost host;
-        Plotter plotter(window, surface, evaluator, {breakX, breakFlag, breakCount}, host);
+        Plotter plotter(window, surface, evaluator, breaks.view(), host);
         PlotControls controls;
         controls.pointSeriesMode = pointSeries;
         plotter.formPaint(controls, {});
@@ -478,11 +477,9 @@ TEST(PlotterWithEvaluator, ReciprocalAndParabolaThroughThePreparedExpressions)
         std::array<std::string, linoveta::kEvalLines> forms{c.scriptForm, "", "", "", ""};
         FormsPreparer preparer(forms);
         linoveta::CalcFxEvaluator evaluator(calc, preparer);
-        std::array<double, linoveta::kBreakEntries> breakX{};
-        std::array<bool, linoveta::kBreakEntries> breakFlag{};
-        int breakCount = 0;
+        BreakTable table;
         linoveta::QuietPlotHost host;
-        Plotter plotter(window, surface, evaluator, {breakX, breakFlag, breakCount}, host);
+        Plotter plotter(window, surface, evaluator, table.view(), host);
         PlotControls controls;
         controls.lineColours = {kLine0, 0, 0, 0, 0};
         plotter.formPaint(controls, {});
