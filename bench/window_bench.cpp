@@ -25,11 +25,13 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -308,16 +310,15 @@ std::string SinTermKeys(std::string front = {})
     return front;
 }
 
-// Each term's x is made opaque to the compiler, so that it computes every sin as the line does
-// instead of one for all.
+// Each term reads x through a volatile, so that the compiler computes every sin as the line
+// does instead of one for all. (DoNotOptimize on a copy of x is not enough: GCC then passes sin
+// a stack slot that was never written, and the floor times the sin of whatever lies there.)
 double NativeSinTerms(double x)
 {
+    const volatile double opaque = x;
     double y = 0;
-    for (int i = 0; i < kSinTerms; ++i) {
-        double t = x;
-        benchmark::DoNotOptimize(t);
-        y += std::sin(t);
-    }
+    for (int i = 0; i < kSinTerms; ++i)
+        y += std::sin(opaque);
     return y;
 }
 
@@ -420,6 +421,25 @@ int SegmentsOfRedraw(Window &w)
     return lines;
 }
 
+// Whether each line's C++ function gives the line's own values, to the 15 digits the line keeps,
+// at every x the floor computes: a floor of another function times nothing.
+std::string CheckNativeFunctions(Window &w, const std::vector<SceneLine> &lines,
+                                 const std::vector<double> &xs)
+{
+    const frmCalcFX &calc = w.main->graphCommands().calc();
+    for (std::size_t f = 0; f < lines.size(); ++f) {
+        for (double x : xs) {
+            const std::optional<double> y = calc.CalculateYValue(x, static_cast<int>(f));
+            const double native = lines[f].native(x);
+            if (!y ? std::isfinite(native) && std::fabs(native) < 1e6
+                   : !(std::fabs(native - *y) <= 1e-12 * std::max(1.0, std::fabs(*y))))
+                return "line " + std::to_string(f) +
+                    "'s C++ function differs at x = " + std::to_string(x);
+        }
+    }
+    return {};
+}
+
 // The floor: what any program drawing these curves by the plotter's rule must do, in C++ and
 // with clean registers. Each sample's y and its four jump probes (x -+ 0.01, x -+ 0.02) are
 // computed, and as many aliased segments as the plotter draws go onto a cleared 400 x 400
@@ -438,6 +458,8 @@ void RedrawFloorScene(benchmark::State &state, const std::vector<SceneLine> &lin
     std::vector<double> xs;
     for (double x = g.XMin - step; x <= g.XMax + step; x += step)
         xs.push_back(std::nearbyint(x * 100) / 100);
+    if (SceneFails(state, CheckNativeFunctions(*w, lines, xs)))
+        return;
     constexpr std::array<double, 5> kProbes = {0, -0.01, -0.02, 0.01, 0.02};
     std::vector<std::vector<double>> ys(lines.size(), std::vector<double>(xs.size()));
     std::vector<double> probes(xs.size() * kProbes.size());
@@ -510,6 +532,10 @@ void BM_AreaSinTermsAfterDrawing(benchmark::State &state)
     std::string failure;
     const auto w = RedrawWindow(SinTermsScene(), failure);
     if (SceneFails(state, failure))
+        return;
+    // The reference below sums the C++ function: it must be the line's.
+    if (SceneFails(state,
+                   CheckNativeFunctions(*w, SinTermsScene(), {kAreaMin, -1.5, 0.7, kAreaMax})))
         return;
     frmCalcFX &calc = w->main->graphCommands().calc();
     const AreaSum::Values f = [&calc](const double *xs, double *ys, std::size_t n) {
