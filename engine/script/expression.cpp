@@ -10,6 +10,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace linoveta::script {
 
 enum class Expression::Op : std::uint8_t {
@@ -683,27 +687,46 @@ inline void Check(Error &laneError, Error e, double &r)
     }
 }
 
+// Applies f to the lanes of a row, writing the results two lanes at a time. A library call per
+// lane returns one value, and the vectorised operations that follow read two lanes with one
+// load, which the processor cannot forward from two separate stores: it waits until both have
+// reached the cache, and the calls after it wait with it.
+template <std::size_t L, typename F>
+[[gnu::always_inline]] inline void MapRow(double *row, F f)
+{
+    std::size_t l = 0;
+#if defined(__SSE2__)
+    for (; l + 2 <= L; l += 2) {
+        const double first = f(l);
+        const double second = f(l + 1);
+        _mm_storeu_pd(row + l, _mm_set_pd(second, first));
+    }
+#endif
+    for (; l < L; ++l)
+        row[l] = f(l);
+}
+
 // The operations that can fail, on the two top rows and on the top row.
 template <std::size_t L, typename Operation>
 double *BinaryChecked(double *top, Error *err, Operation op)
 {
     top -= L;
-    for (std::size_t l = 0; l < L; ++l) {
+    MapRow<L>(top, [top, err, op](std::size_t l) {
         double r = 0;
         Check(err[l], op(top[l], top[l + L], r), r);
-        top[l] = r;
-    }
+        return r;
+    });
     return top;
 }
 
 template <std::size_t L, typename Operation>
 void UnaryChecked(double *top, Error *err, Operation op)
 {
-    for (std::size_t l = 0; l < L; ++l) {
+    MapRow<L>(top, [top, err, op](std::size_t l) {
         double r = 0;
         Check(err[l], op(top[l], r), r);
-        top[l] = r;
-    }
+        return r;
+    });
 }
 
 // One instruction on every lane; returns the new top row.
@@ -748,18 +771,9 @@ template <std::size_t L>
         for (std::size_t l = 0; l < L; ++l)
             top[l] = std::fabs(top[l]);
         break;
-    case Op::Sin:
-        for (std::size_t l = 0; l < L; ++l)
-            top[l] = std::sin(top[l]);
-        break;
-    case Op::Cos:
-        for (std::size_t l = 0; l < L; ++l)
-            top[l] = std::cos(top[l]);
-        break;
-    case Op::Tan:
-        for (std::size_t l = 0; l < L; ++l)
-            top[l] = std::tan(top[l]);
-        break;
+    case Op::Sin: MapRow<L>(top, [top](std::size_t l) { return std::sin(top[l]); }); break;
+    case Op::Cos: MapRow<L>(top, [top](std::size_t l) { return std::cos(top[l]); }); break;
+    case Op::Tan: MapRow<L>(top, [top](std::size_t l) { return std::tan(top[l]); }); break;
     case Op::Square:
         for (std::size_t l = 0; l < L; ++l)
             top[l] = exact_power::Square(top[l], k);
