@@ -801,19 +801,43 @@ void KeepTranslation(FormulaTables &t, const LineTranslation &tr, EngineObserver
     KeepTranslation(t, tr, observer, JoinDisplayCells(tr.marked), true);
 }
 
+namespace {
+
+void KeepLineFlags(FormulaTables &t, int line, const LineTranslation &tr)
+{
+    t.FracOpen[line] = t.RootOpen[line] = t.ExpOpen[line] = false;
+    // A line too long for the tables (only reachable by bypassing the key handler) is kept
+    // as far as it fits and marked incomplete, so it is never evaluated.
+    t.FormulaIncomplete[line] = tr.incomplete || !tr.fits;
+}
+
+void KeepLineEnd(FormulaTables &t, int line, const LineTranslation &tr)
+{
+    t.Edit[line].RootTyped = tr.rootOpen;
+    t.Edit[line].ExpTyped = tr.expOpen;
+}
+
+} // namespace
+
+void KeepTranslationState(FormulaTables &t, const LineTranslation &tr)
+{
+    const int line = t.CurrentFunction;
+    if (line < 0 || line >= kFormulaLines)
+        return;
+    KeepLineFlags(t, line, tr);
+    KeepLineEnd(t, line, tr);
+    t.DispLen = static_cast<std::int16_t>(tr.endPos);
+}
+
 void KeepTranslation(FormulaTables &t, const LineTranslation &tr, EngineObserver &observer,
                      const std::string &joinedDisplay, bool storeMarked)
 {
     const int line = t.CurrentFunction;
     if (line < 0 || line >= kFormulaLines)
         return;
-    t.FracOpen[line] = t.RootOpen[line] = t.ExpOpen[line] = false;
-    // A line too long for the tables (only reachable by bypassing the key handler) is kept
-    // as far as it fits and marked incomplete, so it is never evaluated.
-    t.FormulaIncomplete[line] = tr.incomplete || !tr.fits;
+    KeepLineFlags(t, line, tr);
     observer.SetGraphCommandsEnabled(CanGraph(t));
-    t.Edit[line].RootTyped = tr.rootOpen;
-    t.Edit[line].ExpTyped = tr.expOpen;
+    KeepLineEnd(t, line, tr);
 
     if (storeMarked) {
         CellLine &disp = t.FormulaDisp[line];
