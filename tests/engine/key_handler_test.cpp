@@ -357,6 +357,25 @@ TEST(KeyHandlerTypesetLimits, KeysPastAGroupsRoomAreRefused)
     }
 }
 
+// A function name takes the room of its spelling ("sin(", three characters for the one
+// symbol): an exponent of exactly 250 spelled characters can be shown, one more cannot,
+// although the symbols alone are far fewer.
+TEST(KeyHandlerTypesetLimits, FunctionNamesTakeTheRoomOfTheirSpelling)
+{
+    for (const char name : {'S', 'C', 'T'}) {
+        std::string inner;
+        std::size_t spelled = 0;
+        while (spelled + 7 <= static_cast<std::size_t>(kTypesetGroupChars)) {
+            inner += std::string(1, name) + "(x)+";
+            spelled += 7;
+        }
+        inner += std::string(static_cast<std::size_t>(kTypesetGroupChars) - spelled, '1');
+        EXPECT_TRUE(TypesetterCanShowOnScreen("x^" + inner + "^")) << inner;
+        EXPECT_FALSE(TypesetterCanShowOnScreen("x^" + inner + "1^")) << inner;
+        EXPECT_FALSE(TypesetterCanShowFinished("x^" + inner + "1^")) << inner;
+    }
+}
+
 // A group filled to its room can still be finished without a Backspace: its content keys
 // leave room for the ")" or "|" it still needs, and for the operand an operator waits for.
 TEST(KeyHandlerTypesetLimits, AFullGroupCanStillBeFinished)
