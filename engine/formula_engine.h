@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/engine_observer.h"
 #include "engine/formula_tables.h"
@@ -25,6 +26,10 @@ struct FormulaEngine {
     void KeyPress(std::int16_t keyAscii, EngineObserver &observer)
     {
         Paper_KeyPress(tables, keys, tables.CurrentFunction, keyAscii, observer);
+    }
+    void ReplayKeys(std::string_view symbols, EngineObserver &observer)
+    {
+        linoveta::ReplayKeys(tables, keys, symbols, observer);
     }
 };
 

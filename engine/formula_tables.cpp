@@ -115,10 +115,10 @@ bool IsDigit(std::string_view ch) { return ch.size() == 1 && ch[0] >= '0' && ch[
 
 bool IsNumFraction(std::string_view token)
 {
-    if (IsOperator(token))
-        return false;
-    for (std::size_t i = 1; i < token.size(); ++i)
-        if (token[i] == '/' && token[i - 1] >= '0' && token[i - 1] <= '9')
+    // An operator is one character, so it has no "/" after a digit either.
+    for (std::size_t i = token.find('/', 1); i != std::string_view::npos;
+         i = token.find('/', i + 1))
+        if (token[i - 1] >= '0' && token[i - 1] <= '9')
             return true;
     return false;
 }

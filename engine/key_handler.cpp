@@ -231,10 +231,15 @@ bool LineFits(const FormulaTables &t, bool mustShow, KeyWork &work)
 // Writes a translation of the current line as the plain path (TokenizeFormula, then
 // FormatFormula, then str2char_disp) would. The token and marked cells that path stores in
 // FormulaDisp are overwritten by the display text at once, so only what remains of them is
-// written: DispLen and the display mirror.
-void ShowTranslation(FormulaTables &t, EngineObserver &observer, KeyTrial &trial)
+// written: DispLen and the display mirror. Without `write` only the state the next key reads
+// is kept; the cells and the observer wait for a key that writes.
+void ShowTranslation(FormulaTables &t, EngineObserver &observer, KeyTrial &trial, bool write)
 {
     t.ConvLevelState = trial.level;
+    if (!write) {
+        KeepTranslationState(t, trial.tr);
+        return;
+    }
     KeepTranslation(t, trial.tr, observer, trial.joined, false);
     if (!trial.hasDisplay) {
         trial.display = DisplayTextOf(trial.tr.marked, trial.joined);
@@ -246,13 +251,13 @@ void ShowTranslation(FormulaTables &t, EngineObserver &observer, KeyTrial &trial
 // Shows the current line. A kept key's trial is written as it is; otherwise the line is
 // translated, unless it is the last translation's line with the same bar count and level
 // table (a refused key restores the line the previous key showed), which is then written
-// again.
-void ShowLine(FormulaTables &t, EngineObserver &observer, KeyWork &work, bool kept)
+// again. Either way work.last is then the translation the line shows.
+void ShowLine(FormulaTables &t, EngineObserver &observer, KeyWork &work, bool kept, bool write)
 {
     const int line = t.CurrentFunction;
     const int len = t.FormulaLen[line];
     if (kept) {
-        ShowTranslation(t, observer, work.trial);
+        ShowTranslation(t, observer, work.trial, write);
         work.RememberTrial();
     } else if (len < 0 || len > kMaxSymbols) {
         TokenizeFormula(t);
@@ -262,20 +267,21 @@ void ShowLine(FormulaTables &t, EngineObserver &observer, KeyWork &work, bool ke
         TokenizeSymbols(t.FormulaSym[line], len, trial.tokens);
         if (work.lastValid && work.last.openBars == t.Edit[line].OpenBarCount &&
             work.last.levelBefore == t.ConvLevelState && work.last.tokens == trial.tokens) {
-            ShowTranslation(t, observer, work.last);
+            ShowTranslation(t, observer, work.last, write);
         } else {
             Translate(t, trial, work.buffers);
-            ShowTranslation(t, observer, trial);
+            ShowTranslation(t, observer, trial, write);
             work.RememberTrial();
         }
     }
-    observer.RedrawFormulaBoxes();
+    if (write)
+        observer.RedrawFormulaBoxes();
 }
 
-} // namespace
-
-void Paper_KeyPress(FormulaTables &t, KeyWork &work, std::int16_t /*index*/, std::int16_t keyAscii,
-                    EngineObserver &observer)
+// One key; without `write` the line's display and script cells and the observer's enabling,
+// mirrors and repaint are left for a later key that writes them (see ReplayKeys).
+void PressKey(FormulaTables &t, KeyWork &work, std::int16_t keyAscii, EngineObserver &observer,
+              bool write)
 {
     const int line = t.CurrentFunction;
     if (keyAscii == kKeyEnter && CanGraph(t))
@@ -332,7 +338,28 @@ void Paper_KeyPress(FormulaTables &t, KeyWork &work, std::int16_t /*index*/, std
         }
         RescanLineState(t);
     }
-    ShowLine(t, observer, work, kept);
+    ShowLine(t, observer, work, kept, write);
+}
+
+} // namespace
+
+void Paper_KeyPress(FormulaTables &t, KeyWork &work, std::int16_t /*index*/, std::int16_t keyAscii,
+                    EngineObserver &observer)
+{
+    PressKey(t, work, keyAscii, observer, true);
+}
+
+void ReplayKeys(FormulaTables &t, KeyWork &work, std::string_view keys, EngineObserver &observer)
+{
+    const auto code = [&](std::size_t i) {
+        return static_cast<std::int16_t>(static_cast<unsigned char>(keys[i]));
+    };
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        // Every key rewrites the whole line's cells, so only the last writing is seen, unless
+        // the redraw of an Enter reads them first.
+        const bool write = i + 1 == keys.size() || code(i + 1) == kKeyEnter;
+        PressKey(t, work, code(i), observer, write);
+    }
 }
 
 void Paper_KeyPress(FormulaTables &t, KeyWork &work, std::int16_t index, std::int16_t keyAscii)

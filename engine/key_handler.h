@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,13 @@ struct KeyWork {
 void Paper_KeyPress(FormulaTables &t, KeyWork &work, std::int16_t index, std::int16_t keyAscii,
                     EngineObserver &observer);
 void Paper_KeyPress(FormulaTables &t, KeyWork &work, std::int16_t index, std::int16_t keyAscii);
+
+// Paper_KeyPress for each character of keys in turn, as a document load replays a line: the
+// same tables, refusals and GraphFunctions calls. The line's display and script cells are
+// written, and SetGraphCommandsEnabled, SetHiddenMirrors and RedrawFormulaBoxes called, only
+// for the last key and for a key that an Enter follows: the keys between rewrite none of the
+// line's cells.
+void ReplayKeys(FormulaTables &t, KeyWork &work, std::string_view keys, EngineObserver &observer);
 
 // The context rules: may key be appended to the current line? Updates the parts of the
 // editing state the rules keep (depth, bar groups, HasEquals).

@@ -73,6 +73,10 @@ void KeepTranslation(FormulaTables &t, const LineTranslation &tr, EngineObserver
 void KeepTranslation(FormulaTables &t, const LineTranslation &tr, EngineObserver &observer,
                      const std::string &joinedDisplay, bool storeMarked);
 
+// KeepTranslation without the cells and the observer: the line's open-group flags,
+// completeness, ExpTyped/RootTyped and DispLen, all that the next key reads.
+void KeepTranslationState(FormulaTables &t, const LineTranslation &tr);
+
 // Writes a token list (element k = token k) into the current line's FormulaDisp cells and
 // DispLen, as TokenizeFormula does.
 void StoreTokens(FormulaTables &t, const std::vector<std::string> &tokens);

@@ -106,27 +106,38 @@ public:
 
     bool Line(std::string_view text)
     {
+        // Most lines name no function, and are read as they stand.
+        const bool named = std::any_of(text.begin(), text.end(),
+                                       [](char c) { return c == 'S' || c == 'C' || c == 'T'; });
         std::string spelled;
-        spelled.reserve(text.size() * 3);
-        for (char c : text) {
-            if (c == 'S')
-                spelled += "sin";
-            else if (c == 'C')
-                spelled += "cos";
-            else if (c == 'T')
-                spelled += "tan";
-            else
-                spelled += c;
+        if (named) {
+            spelled.reserve(text.size() * 3);
+            for (char c : text) {
+                if (c == 'S')
+                    spelled += "sin";
+                else if (c == 'C')
+                    spelled += "cos";
+                else if (c == 'T')
+                    spelled += "tan";
+                else
+                    spelled += c;
+            }
+            text = spelled;
         }
-        m_operand = m_finish && WaitsForOperand(spelled) ? 1 : 0;
-        return Groups(spelled, kTypesetLineChars, "#^~", m_finish);
+        m_operand = m_finish && WaitsForOperand(text) ? 1 : 0;
+        return Groups(text, kTypesetLineChars, "#^~", m_finish);
     }
 
 private:
     bool TooLong(std::string_view s, int limit, bool atEnd) const
     {
+        if (!m_limits)
+            return false;
+        // A text has fewer closers than characters plus one: most texts fit without counting.
+        if (2 * s.size() + 1 + m_operand <= static_cast<std::size_t>(limit))
+            return false;
         const std::size_t room = atEnd ? Closers(s) + m_operand : 0;
-        return m_limits && s.size() + room > static_cast<std::size_t>(limit);
+        return s.size() + room > static_cast<std::size_t>(limit);
     }
 
     // A text of at most `limit` characters whose groups, of the given marks, can all be shown.

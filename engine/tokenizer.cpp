@@ -24,9 +24,10 @@ void TokenizeSymbols(const CellLine &sym, int len, std::vector<std::string> &tok
     len = std::min(len, kMaxSymbols);
     bool inNumber = false;
     bool afterCaret = false;
+    const std::string empty;
+    const int cells = static_cast<int>(sym.size());
     auto cell = [&](int i) -> const std::string & {
-        static const std::string kEmpty;
-        return (i >= 0 && i < static_cast<int>(sym.size())) ? sym[i] : kEmpty;
+        return (i >= 0 && i < cells) ? sym[i] : empty;
     };
     for (int i = 0; i <= len; ++i) {
         const std::string &cur = cell(i);
@@ -35,7 +36,7 @@ void TokenizeSymbols(const CellLine &sym, int len, std::vector<std::string> &tok
         const int k = static_cast<int>(tok.size()) - 1;
         if ((c >= '0' && c <= '9') || c == '.') {
             if (inNumber) {
-                tok[k] += cur;
+                tok[k].push_back(c);
             } else {
                 tok.push_back(cur);
                 inNumber = true;

@@ -55,44 +55,46 @@ public:
         const std::string_view prev = std::string_view(m_raw).substr(m_lastPiece);
         const bool prevEndsParen = !prev.empty() && prev.back() == ')';
         const bool prevEndsDigit = !prev.empty() && prev.back() >= '0' && prev.back() <= '9';
+        // The marks and operators are one character: compared as such, a cell costs little.
+        const char one = c.size() == 1 ? c[0] : '\0';
 
-        if (IsNumFraction(c)) {
+        if (c.size() > 1 && IsNumFraction(c)) {
             NumberFraction(c);
-        } else if (c == "|") {
+        } else if (one == '|') {
             Bar(prev, prevEndsParen || prevEndsDigit);
-        } else if (c == "#") {
+        } else if (one == '#') {
             FractionMark();
-        } else if (c == "~") {
+        } else if (one == '~') {
             RootMark(prev, next);
-        } else if (c == "^") {
+        } else if (one == '^') {
             ExponentMark(next);
-        } else if (c == "`") {
+        } else if (one == '`') {
             if (IsNumericText(prev))
                 Push("*3.14159265388");
             else if (prevEndsDigit || prevEndsParen)
                 Push("*3.1415926538");
             else
                 Push("3.1415926538");
-        } else if (IsTrigLetter(c) &&
+        } else if ((one == 'S' || one == 'C' || one == 'T') &&
                    ((!prev.empty() && prev.find('(') == std::string::npos &&
                      !OneOf(prev, {"+", "-", "*", "/"})) ||
                     prevEndsParen || prevEndsDigit)) {
             // A value in front multiplies the function, also the denominator of a number fraction.
             Push("*");
             Push(c);
-        } else if (c == "/" && m_exp == Exp::kOff) {
+        } else if (one == '/' && m_exp == Exp::kOff) {
             Push(InnermostIsFraction() ? ")/(" : "/");
-        } else if (c == "(" && next == "(") {
+        } else if (one == '(' && next == "(") {
             DoubledParenthesis(i);
-        } else if (c == ")" && m_dropped[static_cast<std::size_t>(i)]) {
-        } else if (IsLetter(c) && prev == ")") {
+        } else if (one == ')' && m_dropped[static_cast<std::size_t>(i)]) {
+        } else if (prev == ")" && IsLetter(c)) {
             Push("*");
             Push(c);
         } else {
             Push(c);
-            if (c == "(")
+            if (one == '(')
                 m_open.push_back(Bracket::kParen);
-            else if (c == ")")
+            else if (one == ')')
                 Pop();
         }
     }
@@ -474,7 +476,7 @@ private:
 
 void Translation::MarkToken(int p)
 {
-    const std::string t = Tok(p);
+    const std::string &t = Tok(p); // marking writes out cells only, never ct
     const std::string &prev = Tok(p - 4);
     const std::string &prevprev = Tok(p >= 8 ? p - 8 : 0);
     const bool afterSignInExp = prevprev == "^" && prev == "-";
@@ -751,8 +753,14 @@ std::string JoinDisplayCells(const std::vector<std::string> &marked)
     const std::size_t end = std::min<std::size_t>(marked.size(), kDisplayJoinCells);
     std::string text;
     text.reserve(2 * std::size_t{kDisplayJoinCells});
-    for (std::size_t i = 0; i < end; ++i)
-        text += marked[i];
+    for (std::size_t i = 0; i < end; ++i) {
+        const std::string &cell = marked[i];
+        // Nearly every cell holds one character or none; appending a whole text costs more.
+        if (cell.size() == 1)
+            text.push_back(cell[0]);
+        else if (!cell.empty())
+            text += cell;
+    }
     return text;
 }
 
@@ -801,19 +809,43 @@ void KeepTranslation(FormulaTables &t, const LineTranslation &tr, EngineObserver
     KeepTranslation(t, tr, observer, JoinDisplayCells(tr.marked), true);
 }
 
+namespace {
+
+void KeepLineFlags(FormulaTables &t, int line, const LineTranslation &tr)
+{
+    t.FracOpen[line] = t.RootOpen[line] = t.ExpOpen[line] = false;
+    // A line too long for the tables (only reachable by bypassing the key handler) is kept
+    // as far as it fits and marked incomplete, so it is never evaluated.
+    t.FormulaIncomplete[line] = tr.incomplete || !tr.fits;
+}
+
+void KeepLineEnd(FormulaTables &t, int line, const LineTranslation &tr)
+{
+    t.Edit[line].RootTyped = tr.rootOpen;
+    t.Edit[line].ExpTyped = tr.expOpen;
+}
+
+} // namespace
+
+void KeepTranslationState(FormulaTables &t, const LineTranslation &tr)
+{
+    const int line = t.CurrentFunction;
+    if (line < 0 || line >= kFormulaLines)
+        return;
+    KeepLineFlags(t, line, tr);
+    KeepLineEnd(t, line, tr);
+    t.DispLen = static_cast<std::int16_t>(tr.endPos);
+}
+
 void KeepTranslation(FormulaTables &t, const LineTranslation &tr, EngineObserver &observer,
                      const std::string &joinedDisplay, bool storeMarked)
 {
     const int line = t.CurrentFunction;
     if (line < 0 || line >= kFormulaLines)
         return;
-    t.FracOpen[line] = t.RootOpen[line] = t.ExpOpen[line] = false;
-    // A line too long for the tables (only reachable by bypassing the key handler) is kept
-    // as far as it fits and marked incomplete, so it is never evaluated.
-    t.FormulaIncomplete[line] = tr.incomplete || !tr.fits;
+    KeepLineFlags(t, line, tr);
     observer.SetGraphCommandsEnabled(CanGraph(t));
-    t.Edit[line].RootTyped = tr.rootOpen;
-    t.Edit[line].ExpTyped = tr.expOpen;
+    KeepLineEnd(t, line, tr);
 
     if (storeMarked) {
         CellLine &disp = t.FormulaDisp[line];

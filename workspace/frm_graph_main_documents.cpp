@@ -132,8 +132,7 @@ void frmGraphMain::applyDocument(const GraphDocument &document)
         t.DecimalInNumber = false;
         t.BarJustClosed = false;
         t.HasEquals = false;
-        for (char c : document.lines[std::size_t(i)])
-            m_program.engine.KeyPress(std::int16_t(static_cast<unsigned char>(c)), replay);
+        m_program.engine.ReplayKeys(document.lines[std::size_t(i)], replay);
     }
     replay.finish(t);
     const int last = HighestFilledLine(document);

@@ -357,6 +357,25 @@ TEST(KeyHandlerTypesetLimits, KeysPastAGroupsRoomAreRefused)
     }
 }
 
+// A function name takes the room of its spelling ("sin(", three characters for the one
+// symbol): an exponent of exactly 250 spelled characters can be shown, one more cannot,
+// although the symbols alone are far fewer.
+TEST(KeyHandlerTypesetLimits, FunctionNamesTakeTheRoomOfTheirSpelling)
+{
+    for (const char name : {'S', 'C', 'T'}) {
+        std::string inner;
+        std::size_t spelled = 0;
+        while (spelled + 7 <= static_cast<std::size_t>(kTypesetGroupChars)) {
+            inner += std::string(1, name) + "(x)+";
+            spelled += 7;
+        }
+        inner += std::string(static_cast<std::size_t>(kTypesetGroupChars) - spelled, '1');
+        EXPECT_TRUE(TypesetterCanShowOnScreen("x^" + inner + "^")) << inner;
+        EXPECT_FALSE(TypesetterCanShowOnScreen("x^" + inner + "1^")) << inner;
+        EXPECT_FALSE(TypesetterCanShowFinished("x^" + inner + "1^")) << inner;
+    }
+}
+
 // A group filled to its room can still be finished without a Backspace: its content keys
 // leave room for the ")" or "|" it still needs, and for the operand an operator waits for.
 TEST(KeyHandlerTypesetLimits, AFullGroupCanStillBeFinished)
@@ -904,6 +923,141 @@ TEST(KeyInsideAKey, EndsAsTheKeysTypedInTurn)
             EXPECT_EQ(a.FormulaIncomplete[line], b.FormulaIncomplete[line]) << c.outer;
         }
         EXPECT_TRUE(nested->tables.ConvLevelState == turns->tables.ConvLevelState) << c.outer;
+    }
+}
+
+// Watches what a replay shows the window: each Enter's redraw reads every line's cells, and
+// the last enabling, mirrors and repaint are what the window keeps.
+class ReplayWatcher : public EngineObserver
+{
+public:
+    explicit ReplayWatcher(const FormulaTables &t) : m_t(t) {}
+    void SetGraphCommandsEnabled(bool enabled) override { m_enabled = enabled; }
+    void SetHiddenMirrors(const std::string &text5, const std::string &text6) override
+    {
+        m_text5 = text5;
+        m_text6 = text6;
+    }
+    void GraphFunctions() override
+    {
+        std::string seen;
+        for (int line = 0; line < kEditedLines; ++line)
+            seen += char2str_disp(m_t, line) + "|" + char2str_expr(m_t, line) + "\n";
+        m_graphs.push_back(seen);
+    }
+    void RedrawFormulaBoxes() override { m_repainted = true; }
+
+    const FormulaTables &m_t;
+    int m_enabled = -1;
+    std::string m_text5, m_text6;
+    std::vector<std::string> m_graphs;
+    bool m_repainted = false;
+};
+
+void ExpectSameTables(const FormulaTables &a, const FormulaTables &b, const std::string &why)
+{
+    for (int line = 0; line < kFormulaLines; ++line) {
+        EXPECT_TRUE(a.FormulaSym[line] == b.FormulaSym[line]) << why << " line " << line;
+        EXPECT_TRUE(a.FormulaDisp[line] == b.FormulaDisp[line]) << why << " line " << line;
+        EXPECT_TRUE(a.FormulaExpr[line] == b.FormulaExpr[line]) << why << " line " << line;
+        const LineEditState &x = a.Edit[line];
+        const LineEditState &y = b.Edit[line];
+        EXPECT_TRUE(x.ParenDepth == y.ParenDepth && x.ExpTyped == y.ExpTyped &&
+                    x.RootTyped == y.RootTyped && x.AbsTyped == y.AbsTyped &&
+                    x.OpenBarCount == y.OpenBarCount && x.AbsStartDepth == y.AbsStartDepth &&
+                    x.AbsInExp == y.AbsInExp)
+            << why << " line " << line;
+    }
+    EXPECT_TRUE(a.FormulaLen == b.FormulaLen) << why;
+    EXPECT_EQ(a.DispLen, b.DispLen) << why;
+    EXPECT_TRUE(a.FormulaIncomplete == b.FormulaIncomplete) << why;
+    EXPECT_TRUE(a.ExpOpen == b.ExpOpen && a.FracOpen == b.FracOpen && a.RootOpen == b.RootOpen)
+        << why;
+    EXPECT_TRUE(a.ConvLevelState == b.ConvLevelState) << why;
+    EXPECT_TRUE(a.VarLetters == b.VarLetters) << why;
+    EXPECT_EQ(a.VarCount, b.VarCount) << why;
+    EXPECT_EQ(a.DecimalInNumber, b.DecimalInNumber) << why;
+    EXPECT_EQ(a.BarJustClosed, b.BarJustClosed) << why;
+    EXPECT_EQ(a.HasEquals, b.HasEquals) << why;
+    EXPECT_EQ(a.KeyAccepted, b.KeyAccepted) << why;
+}
+
+// A line of exactly kMaxSymbols symbols that the key rules keep whole, as the load benchmark
+// stores it.
+std::string SumOfSmallMultiples(int variant)
+{
+    const std::string piece = "0.000000000" + std::to_string(1 + variant) + "x+";
+    std::string line;
+    while (line.size() + piece.size() <= static_cast<std::size_t>(kMaxSymbols))
+        line += piece;
+    return line + std::string(static_cast<std::size_t>(kMaxSymbols) - line.size(),
+                              static_cast<char>('1' + variant));
+}
+
+std::string Repeated(std::string_view piece, std::size_t size)
+{
+    std::string line;
+    while (line.size() < size)
+        line += piece;
+    line.resize(size);
+    return line;
+}
+
+// Replaying a document's lines leaves what typing their symbols key by key leaves: every
+// table, every refusal, what each Enter's redraw reads and what the window is told last.
+TEST(ReplayKeys, EqualsTypingEveryKey)
+{
+    const std::size_t full = static_cast<std::size_t>(kMaxSymbols);
+    struct Case {
+        const char *name;
+        std::array<std::string, kEditedLines> lines;
+    };
+    const Case cases[] = {
+        {"lines of 1999 symbols",
+         {SumOfSmallMultiples(0), SumOfSmallMultiples(1), SumOfSmallMultiples(2),
+          SumOfSmallMultiples(3), SumOfSmallMultiples(4)}},
+        {"the translator's hardest lines, refused past their bounds",
+         {Repeated("x/", full), "(((" + Repeated("x+", full - 7) + "x)))",
+          Repeated("x+2/3-|x|^2*", full + 40), Repeated("~x+", 900), Repeated("2^(x", 300)}},
+        {"every kind of symbol",
+         {"2x^2+S(x)-C(x/2)*T(P)", "~x+1~-|x-3|+.5/(x+1)", "3/4x-(2/3)^2+|x|^(1/2)",
+          "P*x^-2+~(x+1)/~2", "1.5E3x=2"}},
+        {"refused keys",
+         {"++))x..5x x", "q%:,#?[]\x7f\xe9" "1/", "^^~~||(((((", "x=y=2", "S(C(T(S(x"}},
+        {"backspaces and Enter inside a line",
+         {"x+1\r2\b\b3\r", "\b\b(x^2\b\b)\r\r", "|x|\b\b-1|", "\r", "x/(x-1)\r\b\r"}},
+    };
+    for (const Case &c : cases) {
+        auto typed = std::make_unique<FormulaEngine>();
+        auto replayed = std::make_unique<FormulaEngine>();
+        ReplayWatcher typedSaw(typed->tables), replaySaw(replayed->tables);
+        for (FormulaEngine *engine : {typed.get(), replayed.get()}) {
+            engine->Start();
+            engine->tables.AllowTrigLetters = true;
+        }
+        for (int line = 0; line < kEditedLines; ++line) {
+            const std::string &keys = c.lines[static_cast<std::size_t>(line)];
+            for (FormulaEngine *engine : {typed.get(), replayed.get()}) {
+                engine->tables.CurrentFunction = static_cast<std::int16_t>(line);
+                engine->tables.DecimalInNumber = false;
+                engine->tables.BarJustClosed = false;
+                engine->tables.HasEquals = false;
+            }
+            for (char k : keys)
+                typed->KeyPress(static_cast<std::int16_t>(static_cast<unsigned char>(k)),
+                                typedSaw);
+            replayed->ReplayKeys(keys, replaySaw);
+
+            const std::string why = std::string(c.name) + ", line " + std::to_string(line);
+            ExpectSameTables(typed->tables, replayed->tables, why);
+            EXPECT_EQ(typedSaw.m_graphs, replaySaw.m_graphs) << why;
+            EXPECT_EQ(typedSaw.m_enabled, replaySaw.m_enabled) << why;
+            EXPECT_EQ(typedSaw.m_text5, replaySaw.m_text5) << why;
+            EXPECT_EQ(typedSaw.m_text6, replaySaw.m_text6) << why;
+            EXPECT_EQ(typedSaw.m_repainted, replaySaw.m_repainted) << why;
+            if (::testing::Test::HasFailure())
+                return;
+        }
     }
 }
 
