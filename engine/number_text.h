@@ -147,7 +147,9 @@ double NumberTextValueSlow(double v);
 
 } // namespace number_text_detail
 
-inline double NumberTextValue(double v)
+// Always inlined: the evaluator rounds a row of lanes with it, where a call per lane costs a
+// sixth of the rounding.
+[[gnu::always_inline]] inline double NumberTextValue(double v)
 {
     using namespace number_text_detail;
     // The table's edge binades reach a little beyond [1E-08, 1E+15); rounding to 15 digits is

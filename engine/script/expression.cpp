@@ -706,27 +706,37 @@ template <std::size_t L, typename F>
         row[l] = f(l);
 }
 
-// The operations that can fail, on the two top rows and on the top row.
+// One lane of an operation that can fail, on the two top rows or on the top row. A struct
+// rather than a lambda: called twice for a pair of lanes, a lambda was no longer inlined.
+template <std::size_t L, bool Binary, typename Operation>
+struct CheckedLane {
+    const double *top;
+    Error *err;
+    Operation op;
+
+    [[gnu::always_inline]] double operator()(std::size_t l) const
+    {
+        double r = 0;
+        if constexpr (Binary)
+            Check(err[l], op(top[l], top[l + L], r), r);
+        else
+            Check(err[l], op(top[l], r), r);
+        return r;
+    }
+};
+
 template <std::size_t L, typename Operation>
-double *BinaryChecked(double *top, Error *err, Operation op)
+[[gnu::always_inline]] inline double *BinaryChecked(double *top, Error *err, Operation op)
 {
     top -= L;
-    MapRow<L>(top, [top, err, op](std::size_t l) {
-        double r = 0;
-        Check(err[l], op(top[l], top[l + L], r), r);
-        return r;
-    });
+    MapRow<L>(top, CheckedLane<L, true, Operation>{top, err, op});
     return top;
 }
 
 template <std::size_t L, typename Operation>
-void UnaryChecked(double *top, Error *err, Operation op)
+[[gnu::always_inline]] inline void UnaryChecked(double *top, Error *err, Operation op)
 {
-    MapRow<L>(top, [top, err, op](std::size_t l) {
-        double r = 0;
-        Check(err[l], op(top[l], r), r);
-        return r;
-    });
+    MapRow<L>(top, CheckedLane<L, false, Operation>{top, err, op});
 }
 
 // One instruction on every lane; returns the new top row.
@@ -761,8 +771,13 @@ template <std::size_t L>
         for (std::size_t l = 0; l < L; ++l)
             top[l] *= top[l + L];
         break;
-    case Op::Div: return BinaryChecked<L>(top, err, Divide);
-    case Op::Pow: return BinaryChecked<L>(top, err, Power);
+    // Lambdas rather than the functions themselves: a function pointer's call is not inlined.
+    case Op::Div:
+        return BinaryChecked<L>(top, err,
+                                [](double a, double b, double &r) { return Divide(a, b, r); });
+    case Op::Pow:
+        return BinaryChecked<L>(top, err,
+                                [](double a, double b, double &r) { return Power(a, b, r); });
     case Op::Neg:
         for (std::size_t l = 0; l < L; ++l)
             top[l] = -top[l];
