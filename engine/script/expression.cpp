@@ -29,6 +29,9 @@ enum class Expression::Op : std::uint8_t {
     Sin,
     Cos,
     Tan,
+    SinX, // push sin(x), and the same for cos and tan: the commonest operands of a formula
+    CosX,
+    TanX,
     Square, // t ^ 2, k = 2
     Cube,   // t ^ 3, k = 3
     Sqrt,   // t ^ .5, k = .5
@@ -290,6 +293,10 @@ public:
         default: op = Op::Tan; break;
         }
         Instr &last = m_code.back();
+        if (last.op == Op::PushX && (op == Op::Sin || op == Op::Cos || op == Op::Tan)) {
+            last.op = op == Op::Sin ? Op::SinX : op == Op::Cos ? Op::CosX : Op::TanX;
+            return;
+        }
         if (last.op == Op::PushC) {
             // Functions of a finite constant are finite; folding changes nothing.
             switch (op) {
@@ -409,7 +416,10 @@ int StackEffect(Op op)
 {
     switch (op) {
     case Op::PushC:
-    case Op::PushX: return 1;
+    case Op::PushX:
+    case Op::SinX:
+    case Op::CosX:
+    case Op::TanX: return 1;
     case Op::Add:
     case Op::Sub:
     case Op::Mul:
@@ -785,6 +795,18 @@ template <std::size_t L>
     case Op::Abs:
         for (std::size_t l = 0; l < L; ++l)
             top[l] = std::fabs(top[l]);
+        break;
+    case Op::SinX:
+        top += L;
+        MapRow<L>(top, [x](std::size_t l) { return std::sin(x[l]); });
+        break;
+    case Op::CosX:
+        top += L;
+        MapRow<L>(top, [x](std::size_t l) { return std::cos(x[l]); });
+        break;
+    case Op::TanX:
+        top += L;
+        MapRow<L>(top, [x](std::size_t l) { return std::tan(x[l]); });
         break;
     case Op::Sin: MapRow<L>(top, [top](std::size_t l) { return std::sin(top[l]); }); break;
     case Op::Cos: MapRow<L>(top, [top](std::size_t l) { return std::cos(top[l]); }); break;

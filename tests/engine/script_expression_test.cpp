@@ -274,6 +274,36 @@ TEST(ScriptExpression, EvaluateManyEqualsEvaluate)
     }
 }
 
+// sin, cos and tan of x itself run as one step of their own; they give what the function of any
+// other operand with the same value gives, negative zero and huge arguments included, one by
+// one and in groups of every size.
+TEST(ScriptExpression, FunctionsOfXEqualTheFunctionOfAnyOperand)
+{
+    const std::vector<double> xs = {0,    -0.0, 1e-300, 0.5,    -1.25,  3.14159265358979,
+                                    20.5, -1e6, 1e22,   -1e300, 7.5e-9, 123456.789};
+    for (const char *f : {"sin", "cos", "tan"}) {
+        const std::string name = f;
+        // "1*x" is x to the last bit, and no longer x itself to the compiler.
+        const Expression direct(name + "(x)"), operand(name + "(1*x)");
+        const Expression directSum("x+" + name + "(x)*2"), operandSum("x+" + name + "(1*x)*2");
+        for (std::size_t n = 1; n <= xs.size(); ++n) {
+            std::vector<Result> many(n), manyOperand(n);
+            direct.EvaluateMany(xs.data(), n, many.data());
+            operand.EvaluateMany(xs.data(), n, manyOperand.data());
+            for (std::size_t i = 0; i < n; ++i) {
+                SCOPED_TRACE(name + " at x = " + std::to_string(xs[i]));
+                const Result one = direct.Evaluate(xs[i]);
+                ASSERT_TRUE(one.ok());
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(one.value),
+                          std::bit_cast<std::uint64_t>(operand.Evaluate(xs[i]).value));
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(many[i].value),
+                          std::bit_cast<std::uint64_t>(manyOperand[i].value));
+                EXPECT_EQ(directSum.Evaluate(xs[i]).value, operandSum.Evaluate(xs[i]).value);
+            }
+        }
+    }
+}
+
 // Every written power is the power itself, whatever form it takes in the code: a square, a
 // cube and a square root give std::pow's result to the last bit, one by one and many at a
 // time, and so does a power of a constant, folded when the program is compiled. A product
