@@ -3,8 +3,10 @@
 // same expressions and the same x values.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -156,10 +158,60 @@ void BM_MuParser(benchmark::State &state, const Case *c)
 }
 #endif
 
+// Whether two values of one function agree: both missing or not finite, or equal to about the
+// 15 digits the evaluator keeps.
+bool Agree(std::optional<double> a, double b)
+{
+    if (!a || !std::isfinite(*a))
+        return !std::isfinite(b);
+    return std::fabs(*a - b) <= 1e-9 * std::max(1.0, std::fabs(*a));
+}
+
+// The scene each figure times: the prepared line, the C++ function and muparser's expression
+// are one function at every x the benchmarks use. A reference of another function times nothing.
+std::string CheckCase(const Case &c)
+{
+    const linoveta::frmCalcFX fx = Prepared(c);
+#ifdef LINOVETA_HAVE_MUPARSER
+    double px = 0;
+    mu::Parser p;
+    p.DefineVar("x", &px);
+    p.SetExpr(c.muparser);
+#endif
+    for (double sample : Samples()) {
+        for (double x : Group(sample)) {
+            const std::optional<double> y = fx.CalculateYValue(x, 0);
+            std::string differs;
+            if (!Agree(y, c.native(x)))
+                differs = "the C++ function";
+#ifdef LINOVETA_HAVE_MUPARSER
+            px = x;
+            double m = NAN;
+            try {
+                m = p.Eval();
+            } catch (const mu::Parser::exception_type &) {
+            }
+            if (!Agree(y, m))
+                differs = "muparser";
+#endif
+            if (!differs.empty())
+                return std::string(c.name) + ": " + differs +
+                    " differs from the line at x = " + std::to_string(x);
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    for (const Case &c : kCases) {
+        if (const std::string failure = CheckCase(c); !failure.empty()) {
+            std::fprintf(stderr, "The scene does not check out: %s\n", failure.c_str());
+            return 1;
+        }
+    }
     std::vector<linoveta::bench::Figure> figures;
     for (const Case &c : kCases) {
         const std::string n = c.name;
