@@ -6,8 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -19,10 +22,19 @@ constexpr double kDx = 0.001;
 // (DoNotOptimize on the bound is not enough: GCC then reads the bound before it is stored.)
 volatile double gOpaqueMax = kMax;
 
+constexpr const char *kLine = "sin(x)^2+x";
+
+// The function of the C++ references.
+double Function(double x)
+{
+    const double s = std::sin(x);
+    return s * s + x;
+}
+
 void BM_AreaSumThroughEvaluator(benchmark::State &state)
 {
     linoveta::frmCalcFX calc;
-    calc.PreCalcFX({"sin(x)^2+x", "", "", "", ""});
+    calc.PreCalcFX({kLine, "", "", "", ""});
     // As the dialog calls it: through the sum's function type, many x per call.
     const linoveta::AreaSum::Values f = [&calc](const double *xs, double *ys, std::size_t n) {
         calc.CalculateYAreaValues(xs, n, 0, ys);
@@ -38,13 +50,9 @@ BENCHMARK(BM_AreaSumThroughEvaluator)->Unit(benchmark::kMillisecond);
 // The sum's own cost: the same loop with the function written in C++.
 void BM_AreaSumOfCppFunction(benchmark::State &state)
 {
-    const auto f = [](double x) {
-        const double s = std::sin(x);
-        return s * s + x;
-    };
-    const auto values = [&f](const double *xs, double *ys, std::size_t n) {
+    const auto values = [](const double *xs, double *ys, std::size_t n) {
         for (std::size_t i = 0; i < n; ++i)
-            ys[i] = f(xs[i]);
+            ys[i] = Function(xs[i]);
     };
     for (auto _ : state) {
         const auto result = linoveta::AreaSum::SumOf(kMin, kMax, kDx, values);
@@ -61,8 +69,7 @@ void BM_AreaSumPlainLoop(benchmark::State &state)
         double x = kMin;
         const double max = gOpaqueMax;
         while (x <= max) {
-            const double s = std::sin(x);
-            area += (s * s + x) * kDx;
+            area += Function(x) * kDx;
             x += kDx;
         }
         benchmark::DoNotOptimize(area);
@@ -73,8 +80,25 @@ BENCHMARK(BM_AreaSumPlainLoop)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+// The references sum the line's own function, to the 15 digits the line keeps.
+bool ReferencesAreTheLine()
+{
+    linoveta::frmCalcFX calc;
+    calc.PreCalcFX({kLine, "", "", "", ""});
+    for (double x : {kMin, -1.5, 0.3, 7.25, kMax}) {
+        const std::optional<double> y = calc.CalculateYValue(x, 0);
+        if (!y || std::fabs(*y - Function(x)) > 1e-9 * std::max(1.0, std::fabs(*y)))
+            return false;
+    }
+    return true;
+}
+
 int main(int argc, char **argv)
 {
+    if (!ReferencesAreTheLine()) {
+        std::fprintf(stderr, "The scene does not check out: the C++ function is not the line's\n");
+        return 1;
+    }
     return linoveta::bench::RunWithSummary(
         argc, argv,
         {{"area sum of 2e6 terms / sum of C++ function", "BM_AreaSumThroughEvaluator",
