@@ -990,8 +990,9 @@ std::string SumOfSmallMultiples(int variant)
     std::string line;
     while (line.size() + piece.size() <= static_cast<std::size_t>(kMaxSymbols))
         line += piece;
-    return line + std::string(static_cast<std::size_t>(kMaxSymbols) - line.size(),
-                              static_cast<char>('1' + variant));
+    return line +
+        std::string(static_cast<std::size_t>(kMaxSymbols) - line.size(),
+                    static_cast<char>('1' + variant));
 }
 
 std::string Repeated(std::string_view piece, std::size_t size)
@@ -1023,7 +1024,10 @@ TEST(ReplayKeys, EqualsTypingEveryKey)
          {"2x^2+S(x)-C(x/2)*T(P)", "~x+1~-|x-3|+.5/(x+1)", "3/4x-(2/3)^2+|x|^(1/2)",
           "P*x^-2+~(x+1)/~2", "1.5E3x=2"}},
         {"refused keys",
-         {"++))x..5x x", "q%:,#?[]\x7f\xe9" "1/", "^^~~||(((((", "x=y=2", "S(C(T(S(x"}},
+         {"++))x..5x x",
+          "q%:,#?[]\x7f\xe9"
+          "1/",
+          "^^~~||(((((", "x=y=2", "S(C(T(S(x"}},
         {"backspaces and Enter inside a line",
          {"x+1\r2\b\b3\r", "\b\b(x^2\b\b)\r\r", "|x|\b\b-1|", "\r", "x/(x-1)\r\b\r"}},
     };
@@ -1044,8 +1048,7 @@ TEST(ReplayKeys, EqualsTypingEveryKey)
                 engine->tables.HasEquals = false;
             }
             for (char k : keys)
-                typed->KeyPress(static_cast<std::int16_t>(static_cast<unsigned char>(k)),
-                                typedSaw);
+                typed->KeyPress(static_cast<std::int16_t>(static_cast<unsigned char>(k)), typedSaw);
             replayed->ReplayKeys(keys, replaySaw);
 
             const std::string why = std::string(c.name) + ", line " + std::to_string(line);
