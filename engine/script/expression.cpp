@@ -55,10 +55,12 @@ Error NonFiniteError(double v) { return std::isnan(v) ? Error::Invalid : Error::
 
 // Squares, cubes and square roots computed fast and still exactly as std::pow computes them.
 // The value is found with its exact error (products split without FMA, as -ffp-contract=off
-// keeps them), so it is the correctly rounded power; pow's own result is within 0.52 ULP of
-// the true power, so it rounds to the same double unless the true power lies within 0.02 ULP
-// of a midpoint between two doubles. There, and near the ends of the range, pow itself is
-// asked; k is the exponent, read from the code so that no compiler folds pow(t, 2) to t*t.
+// keeps them), so it is the correctly rounded power p. The C library states pow's error as
+// 0.511 ULP plus |ln p| * 1.5 * 2^-15 ULP (0.54 ULP at the ends of the range); for p between
+// 1E-190 and 1E+190 that is under 0.5311 ULP, so pow rounds to the same double unless the true
+// power lies within 1/32 ULP of a midpoint between two doubles. There, and for powers beyond
+// those bounds, pow itself is asked; k is the exponent, read from the code so that no compiler
+// folds pow(t, 2) to t*t.
 namespace exact_power {
 
 // How far a power computed here is known to be pow's result.
@@ -108,7 +110,7 @@ inline Power Rounded(double v, double error)
 
 inline Power SquareOf(double a)
 {
-    if (!(std::fabs(a) > 1e-140 && std::fabs(a) < 1e140))
+    if (!(std::fabs(a) > 1e-95 && std::fabs(a) < 1e95))
         return {0, Certainty::Unknown};
     double hi, lo;
     TwoProduct(a, a, hi, lo);
@@ -117,7 +119,7 @@ inline Power SquareOf(double a)
 
 inline Power CubeOf(double a)
 {
-    if (!(std::fabs(a) > 1e-90 && std::fabs(a) < 1e90))
+    if (!(std::fabs(a) > 1e-63 && std::fabs(a) < 1e63))
         return {0, Certainty::Unknown};
     double h1, l1, h2, l2;
     TwoProduct(a, a, h1, l1);
