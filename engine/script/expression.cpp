@@ -57,10 +57,10 @@ Error NonFiniteError(double v) { return std::isnan(v) ? Error::Invalid : Error::
 // The value is found with its exact error (products split without FMA, as -ffp-contract=off
 // keeps them), so it is the correctly rounded power p. The C library states pow's error as
 // 0.511 ULP plus |ln p| * 1.5 * 2^-15 ULP (0.54 ULP at the ends of the range); for p between
-// 1E-190 and 1E+190 that is under 0.5311 ULP, so pow rounds to the same double unless the true
-// power lies within 1/32 ULP of a midpoint between two doubles. There, and for powers beyond
-// those bounds, pow itself is asked; k is the exponent, read from the code so that no compiler
-// folds pow(t, 2) to t*t.
+// 1E-190 and 1E+190 that is under 0.5311 ULP (under 0.5151 ULP between 2^-128 and 2^128), so
+// pow rounds to the same double unless the true power lies within 1/32 ULP (1/64 ULP) of a
+// midpoint between two doubles. There, and for powers beyond those bounds, pow itself is asked;
+// k is the exponent, read from the code so that no compiler folds pow(t, 2) to t*t.
 namespace exact_power {
 
 // How far a power computed here is known to be pow's result.
@@ -86,9 +86,10 @@ inline void TwoProduct(double a, double b, double &hi, double &lo)
     lo = ((ah * bh - hi) + ah * bl + al * bh) + al * bl;
 }
 
-// Whether v, whose true value is v + error, is safely the correctly rounded one: error is
-// further than 1/32 ULP from half a ULP. A power of two (with its closer neighbour below) and
-// a subnormal are left to pow.
+// Whether v, whose true value is v + error, is safely pow's result: error is further from half
+// a ULP than pow's error exceeds half a ULP. That excess is under 1/64 ULP for powers between
+// 2^-128 and 2^128 (|ln p| < 89) and under 1/32 ULP up to 1E+190. A power of two (with its
+// closer neighbour below) and a subnormal are left to pow.
 inline bool SafelyRounded(double v, double error)
 {
     std::uint64_t bits;
@@ -98,7 +99,10 @@ inline bool SafelyRounded(double v, double error)
         return false;
     double scale; // 2^e for v = m * 2^e, 1 <= m < 2
     std::memcpy(&scale, &exponent, sizeof scale);
-    return std::fabs(error) < scale * (0x1p-52 * (0.5 - 1.0 / 32));
+    constexpr std::uint64_t kNear = std::uint64_t{1023 - 128} << 52; // 2^-128
+    constexpr std::uint64_t kFar = std::uint64_t{1023 + 128} << 52;  // 2^128
+    const double margin = exponent > kNear && exponent < kFar ? 1.0 / 64 : 1.0 / 32;
+    return std::fabs(error) < scale * (0x1p-52 * (0.5 - margin));
 }
 
 // The correctly rounded v of a power with its error: pow's result when safely rounded, else one
