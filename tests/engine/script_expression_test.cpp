@@ -370,6 +370,35 @@ TEST(ScriptExpression, EveryPowerIsThePowerItself)
     EXPECT_EQ(Expression("sin(x^3)").Evaluate(363.0945).value, std::sin(std::pow(363.0945, 3)));
 }
 
+// pow is not correctly rounded: next to a midpoint between two doubles it gives the other one
+// (for about one square in a thousand here, x*x being the correctly rounded square). The
+// evaluator's exact squares and cubes leave those to pow, so they are pow's own to the last bit.
+TEST(ScriptExpression, SquaresAndCubesArePowsWherePowIsNotCorrectlyRounded)
+{
+    std::mt19937_64 rng(20261212);
+    std::uniform_real_distribution<double> mantissa(1.0, 2.0);
+    std::uniform_int_distribution<int> exponent(-60, 60);
+    std::vector<double> xs(std::size_t{1} << 20);
+    for (double &x : xs)
+        x = std::ldexp(mantissa(rng), exponent(rng));
+    // Read at run time, so that no compiler turns pow(x, 2) into x*x here.
+    volatile double two = 2, three = 3;
+    std::size_t squaresNotRounded = 0;
+    for (const double x : xs)
+        squaresNotRounded += std::pow(x, two) != x * x;
+    ASSERT_GT(squaresNotRounded, 100u);
+    for (const char *text : {"x^2", "x^3"}) {
+        const Expression e(text);
+        const double k = text[2] == '2' ? two : three;
+        std::vector<Result> many(xs.size());
+        e.EvaluateMany(xs.data(), xs.size(), many.data());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < xs.size(); ++i)
+            differing += !many[i].ok() || many[i].value != std::pow(xs[i], k);
+        EXPECT_EQ(differing, 0u) << text;
+    }
+}
+
 // x whose squares, cubes and square roots fall next to the halves between two 15-digit
 // decimals, where a power's last bit can decide its 15 digits: the roots and the square of
 // d.dddddddddddddd5E+e, each with two neighbours either side.
