@@ -47,6 +47,28 @@ std::size_t Closers(std::string_view s)
     return static_cast<std::size_t>(std::max<std::ptrdiff_t>(opens, 0) + bars % 2);
 }
 
+// A group of mark-up: its mark, where the mark opens it and where the same mark closes it
+// (npos when nothing does). No mark: no group is left.
+struct MarkedGroup {
+    char mark = 0;
+    std::size_t open = 0;
+    std::size_t close = std::string_view::npos;
+};
+
+// The first group of s opened at `from` or after by one of `marks`.
+[[gnu::always_inline]] inline MarkedGroup NextGroup(std::string_view s, std::size_t from,
+                                                    std::string_view marks)
+{
+    for (std::size_t i = from; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c != '#' && c != '^' && c != '~')
+            continue; // the only marks; skips the search
+        if (marks.find(c) != std::string_view::npos)
+            return {c, i, s.find(c, i + 1)};
+    }
+    return {};
+}
+
 // Whether the line's last key waits for an operand: it is an operator, "(" or an opening bar,
 // it began a root or a denominator, or it is a "." that a ")" or "|" may not follow while the
 // line still needs one. The operand goes into every group open at the end.
@@ -56,24 +78,18 @@ bool WaitsForOperand(std::string_view line)
     std::string_view marks = "#^~";
     for (bool inner = true; inner;) {
         inner = false;
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            const char c = s[i];
-            if (c != '#' && c != '^' && c != '~')
-                continue; // the only marks; skips the search
-            if (marks.find(c) == std::string_view::npos)
-                continue;
-            const std::size_t close = s.find(c, i + 1);
-            if (close == std::string_view::npos)
-                return false;            // cannot be shown anyway
-            if (close + 1 == s.size()) { // the group open at the end: look inside
-                s = s.substr(i + 1, close - i - 1);
-                if (c == '#')
+        for (MarkedGroup g = NextGroup(s, 0, marks); g.mark != 0;
+             g = NextGroup(s, g.close + 1, marks)) {
+            if (g.close == std::string_view::npos)
+                return false;              // cannot be shown anyway
+            if (g.close + 1 == s.size()) { // the group open at the end: look inside
+                s = s.substr(g.open + 1, g.close - g.open - 1);
+                if (g.mark == '#')
                     s = FractionParts(s).second;
-                marks = c == '#' ? "^~" : c == '^' ? "~" : "#^";
+                marks = g.mark == '#' ? "^~" : g.mark == '^' ? "~" : "#^";
                 inner = true;
                 break;
             }
-            i = close;
         }
     }
     while (!s.empty() && (s.back() == '[' || s.back() == ']'))
@@ -145,18 +161,13 @@ private:
     {
         if (TooLong(s, limit, atEnd))
             return false;
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            const char c = s[i];
-            if (c != '#' && c != '^' && c != '~')
-                continue; // the only marks; skips the search
-            if (marks.find(c) == std::string_view::npos)
-                continue;
-            const std::size_t close = s.find(c, i + 1);
-            if (close == std::string_view::npos)
+        for (MarkedGroup g = NextGroup(s, 0, marks); g.mark != 0;
+             g = NextGroup(s, g.close + 1, marks)) {
+            if (g.close == std::string_view::npos)
                 return false;
-            if (!Group(c, s.substr(i + 1, close - i - 1), atEnd && close + 1 == s.size()))
+            if (!Group(g.mark, s.substr(g.open + 1, g.close - g.open - 1),
+                       atEnd && g.close + 1 == s.size()))
                 return false;
-            i = close;
         }
         return true;
     }
