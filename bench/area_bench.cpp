@@ -86,8 +86,7 @@ bool ReferencesAreTheLine()
     linoveta::frmCalcFX calc;
     calc.PreCalcFX({kLine, "", "", "", ""});
     for (double x : {kMin, -1.5, 0.3, 7.25, kMax}) {
-        const std::optional<double> y = calc.CalculateYValue(x, 0);
-        if (!y || std::fabs(*y - Function(x)) > 1e-9 * std::max(1.0, std::fabs(*y)))
+        if (!linoveta::bench::SameValue(calc.CalculateYValue(x, 0), Function(x)))
             return false;
     }
     return true;

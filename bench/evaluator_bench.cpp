@@ -158,15 +158,6 @@ void BM_MuParser(benchmark::State &state, const Case *c)
 }
 #endif
 
-// Whether two values of one function agree: both missing or not finite, or equal to about the
-// 15 digits the evaluator keeps.
-bool Agree(std::optional<double> a, double b)
-{
-    if (!a || !std::isfinite(*a))
-        return !std::isfinite(b);
-    return std::fabs(*a - b) <= 1e-9 * std::max(1.0, std::fabs(*a));
-}
-
 // The scene each figure times: the prepared line, the C++ function and muparser's expression
 // are one function at every x the benchmarks use. A reference of another function times nothing.
 std::string CheckCase(const Case &c)
@@ -182,7 +173,7 @@ std::string CheckCase(const Case &c)
         for (double x : Group(sample)) {
             const std::optional<double> y = fx.CalculateYValue(x, 0);
             std::string differs;
-            if (!Agree(y, c.native(x)))
+            if (!linoveta::bench::SameValue(y, c.native(x)))
                 differs = "the C++ function";
 #ifdef LINOVETA_HAVE_MUPARSER
             px = x;
@@ -191,7 +182,7 @@ std::string CheckCase(const Case &c)
                 m = p.Eval();
             } catch (const mu::Parser::exception_type &) {
             }
-            if (!Agree(y, m))
+            if (!linoveta::bench::SameValue(y, m))
                 differs = "muparser";
 #endif
             if (!differs.empty())

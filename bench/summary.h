@@ -6,14 +6,26 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace linoveta::bench {
+
+// A scene's check of its reference: the line's value (none where the line fails) and the C++
+// or muparser value at the same x agree, both missing or not finite, or equal to about the 15
+// digits the line keeps. A reference of another function times nothing.
+inline bool SameValue(std::optional<double> line, double reference)
+{
+    if (!line || !std::isfinite(*line))
+        return !std::isfinite(reference);
+    return std::fabs(*line - reference) <= 1e-9 * std::max(1.0, std::fabs(*line));
+}
 
 struct Figure {
     std::string name;        // what the table calls it

@@ -429,10 +429,7 @@ std::string CheckNativeFunctions(Window &w, const std::vector<SceneLine> &lines,
     const frmCalcFX &calc = w.main->graphCommands().calc();
     for (std::size_t f = 0; f < lines.size(); ++f) {
         for (double x : xs) {
-            const std::optional<double> y = calc.CalculateYValue(x, static_cast<int>(f));
-            const double native = lines[f].native(x);
-            if (!y ? std::isfinite(native) && std::fabs(native) < 1e6
-                   : !(std::fabs(native - *y) <= 1e-12 * std::max(1.0, std::fabs(*y))))
+            if (!bench::SameValue(calc.CalculateYValue(x, static_cast<int>(f)), lines[f].native(x)))
                 return "line " + std::to_string(f) +
                     "'s C++ function differs at x = " + std::to_string(x);
         }
